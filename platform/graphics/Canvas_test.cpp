@@ -209,9 +209,10 @@ TEST(CanvasShapes, EllipseIsSymmetricAndTouchesItsBox) {
     // The outline is closed: no fill pixel touches the outside.
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
-            if (c.At(x, y) == kFill)
+            if (c.At(x, y) == kFill) {
                 for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
                     ASSERT_NE(c.At(x + dx, y + dy), clWhite) << x << "," << y;
+            }
 }
 
 // Angles on the screen: 0 right, 90 up. Whether the pen drew on the ray at angle a of the 40 x 40 circle.

@@ -8,7 +8,40 @@
 
 #include "Graphics.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
+
+// Fills n pixels with v; wide stores where the processor has them (the fill is the hot path of every frame).
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void Fill32Avx2(uint32_t* p, size_t n, uint32_t v) {
+    __m256i w = _mm256_set1_epi32(int(v));
+    size_t i = 0;
+    // Aligned stores never split a cache line.
+    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 31) != 0; ++i) p[i] = v;
+    for (; i + 32 <= n; i += 32) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), w);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 8), w);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 16), w);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i + 24), w);
+    }
+    for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), w);
+    for (; i < n; ++i) p[i] = v;
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
+#if defined(__x86_64__)
+    if (n >= 16 && kHasAvx2) {
+        Fill32Avx2(p, n, v);
+        return;
+    }
+#endif
+    std::fill_n(p, n, v);
+}
 
 struct Interval {
     int L = 0, R = -1;  // inclusive; empty when R < L
@@ -54,7 +87,7 @@ public:
         }
         switch (Mode) {
             case pmCopy:
-                std::fill(row + x0, row + x1 + 1, Pixel);
+                Fill32(row + x0, size_t(x1 - x0 + 1), Pixel);
                 break;
             case pmXor: {
                 uint32_t v = Pixel & 0xFFFFFFu;
@@ -66,7 +99,15 @@ public:
                 break;
         }
     }
-    void Dot(int x, int y) { Span(y, x, x); }
+    void Dot(int x, int y) {
+        if (unsigned(x) >= unsigned(W) || unsigned(y) >= unsigned(H)) return;
+        uint32_t& p = Bmp.Bits()[size_t(y) * size_t(W) + size_t(x)];
+        switch (Mode) {
+            case pmCopy: p = Pixel; break;
+            case pmXor: p ^= Pixel & 0xFFFFFFu; break;
+            case pmNot: p ^= 0xFFFFFFu; break;
+        }
+    }
     int Height() const { return H; }
 
 private:
@@ -318,13 +359,13 @@ void ThinLine(int x0, int y0, int x1, int y1, Plot plot) {
     }
 }
 
-// Intersects [lo, hi] with the x where a + b * x lies in [mn, mx].
-void ClipLinear(double a, double b, double mn, double mx, double& lo, double& hi) {
+// Intersects [lo, hi] with the x where a + b * x lies in [mn, mx]; inv is 1 / b.
+void ClipLinear(double a, double b, double inv, double mn, double mx, double& lo, double& hi) {
     if (std::fabs(b) < 1e-12) {
         if (a < mn - 1e-9 || a > mx + 1e-9) hi = lo - 1;
         return;
     }
-    double x0 = (mn - a) / b, x1 = (mx - a) / b;
+    double x0 = (mn - a) * inv, x1 = (mx - a) * inv;
     if (x0 > x1) std::swap(x0, x1);
     lo = std::max(lo, x0);
     hi = std::min(hi, x1);
@@ -335,28 +376,33 @@ void WideLine(SpanWriter& out, int x0, int y0, int x1, int y1, int w) {
     double r = w / 2.0;
     double ax = x0 + 0.5, ay = y0 + 0.5, bx = x1 + 0.5, by = y1 + 0.5;
     double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+    double inv = len > 0 ? 1 / len : 0;
+    double ux = dx * inv, uy = dy * inv;  // unit direction
+    double invUx = ux != 0 ? 1 / ux : 0, invUy = uy != 0 ? -1 / uy : 0;
     int top = int(std::floor(std::min(ay, by) - r)), bottom = int(std::ceil(std::max(ay, by) + r));
     top = std::max(top, 0);
     bottom = std::min(bottom, out.Height() - 1);
     for (int y = top; y <= bottom; ++y) {
         double yc = y + 0.5;
         double lo = 1e300, hi = -1e300;
-        auto add = [&](double l, double h) {
-            if (l <= h) {
-                lo = std::min(lo, l);
-                hi = std::max(hi, h);
-            }
-        };
-        for (auto [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+        // The round caps: discs at both ends.
+        for (int k = 0; k < 2; ++k) {
+            double cx = k ? bx : ax, cy = k ? by : ay;
             double t = r * r - (yc - cy) * (yc - cy);
-            if (t >= 0) add(cx - std::sqrt(t), cx + std::sqrt(t));
+            if (t < 0) continue;
+            double q = std::sqrt(t);
+            lo = std::min(lo, cx - q);
+            hi = std::max(hi, cx + q);
         }
         if (len > 0) {
             // The band beside the segment: distance to the axis at most r, projection on it within.
             double l = -1e300, h = 1e300;
-            ClipLinear((dx * (yc - ay) + dy * ax) / len, -dy / len, -r, r, l, h);
-            ClipLinear((dy * (yc - ay) - dx * ax) / len, dx / len, 0, len, l, h);
-            add(l, h);
+            ClipLinear(ux * (yc - ay) + uy * ax, -uy, invUy, -r, r, l, h);
+            ClipLinear(uy * (yc - ay) - ux * ax, ux, invUx, 0, len, l, h);
+            if (l <= h) {
+                lo = std::min(lo, l);
+                hi = std::max(hi, h);
+            }
         }
         if (lo > hi) continue;
         // The capsule is convex, so each row is one span.
@@ -376,7 +422,7 @@ void PenLine(TCanvas& c, SpanWriter& pen, int x0, int y0, int x1, int y1) {
 // Even-odd fill of closed outlines, sampled at pixel centres.
 void FillPolygons(SpanWriter& out, const TPoint* pts, const int* counts, int polygons) {
     struct Edge {
-        double X0, Y0, X1, Y1;
+        double Lo, Hi, X0, Y0, Slope;
     };
     std::vector<Edge> edges;
     int top = INT32_MAX, bottom = INT32_MIN;
@@ -388,23 +434,32 @@ void FillPolygons(SpanWriter& out, const TPoint* pts, const int* counts, int pol
             top = std::min(top, a.Y);
             bottom = std::max(bottom, a.Y);
             if (a.Y == b.Y) continue;
-            edges.push_back(Edge{double(a.X), double(a.Y), double(b.X), double(b.Y)});
+            edges.push_back(Edge{double(std::min(a.Y, b.Y)), double(std::max(a.Y, b.Y)), double(a.X), double(a.Y),
+                                 double(b.X - a.X) / double(b.Y - a.Y)});
         }
         p += n;
     }
     if (edges.empty()) return;
     top = std::max(top, 0);
     bottom = std::min(bottom, out.Height());
+    // Active edges only: each row looks at the few edges that cross it.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Lo < b.Lo; });
+    std::vector<const Edge*> active;
     std::vector<double> xs;
+    size_t next = 0;
     for (int y = top; y < bottom; ++y) {
         double yc = y + 0.5;
+        while (next < edges.size() && edges[next].Lo <= yc) active.push_back(&edges[next++]);
         xs.clear();
-        for (const Edge& e : edges) {
-            double lo = std::min(e.Y0, e.Y1), hi = std::max(e.Y0, e.Y1);
-            if (yc < lo || yc >= hi) continue;
-            xs.push_back(e.X0 + (yc - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0));
+        size_t keep = 0;
+        for (const Edge* e : active) {
+            if (e->Hi <= yc) continue;
+            active[keep++] = e;
+            xs.push_back(e->X0 + (yc - e->Y0) * e->Slope);
         }
-        std::sort(xs.begin(), xs.end());
+        active.resize(keep);
+        for (size_t i = 1; i < xs.size(); ++i)  // few crossings: insertion sort
+            for (size_t j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Centres in [a, b): the right edge belongs to the neighbour.
             int l = int(std::ceil(xs[i] - 0.5));
@@ -424,6 +479,11 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
     if (y2 < y1) std::swap(y1, y2);
     y1 = std::max(y1, 0);
     y2 = std::min(y2, FTarget->Height());
+    if (x1 <= 0 && x2 >= FTarget->Width() && !Brush.HasPattern() && y2 > y1) {
+        // Whole rows are one run of memory.
+        Fill32(FTarget->ScanLine(y1), size_t(y2 - y1) * size_t(FTarget->Width()), ColorToPixel(Brush.Color()));
+        return;
+    }
     for (int y = y1; y < y2; ++y) out.Span(y, x1, x2 - 1);
 }
 
