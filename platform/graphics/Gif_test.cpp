@@ -4,12 +4,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "DecoderTesting.h"
 #include "Picture.h"
 
 namespace {
@@ -68,24 +70,24 @@ Bytes LzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull) {
 
 struct GifSpec {
     int ScreenW = 0, ScreenH = 0;
-    TPalette Global;       // empty: no global table
-    int Transparent = -1;  // a graphic control extension when >= 0
+    TPalette Global;              // empty: no global table
+    int Transparent = -1;         // a graphic control extension when >= 0
     bool TransparentFlag = true;  // false: the extension names the index but does not use it
-    bool Extras = false;   // comment and application extensions before the image
+    bool Extras = false;          // comment and application extensions before the image
     int Left = 0, Top = 0, W = 0, H = 0;
     TPalette Local;
     bool Interlace = false;
     int MinCodeSize = 2;
-    Bytes Pixels;       // W*H indices, top row first
-    Bytes RawLzw;       // used instead of encoding Pixels when not empty
+    Bytes Pixels;           // W*H indices, top row first
+    Bytes RawLzw;           // used instead of encoding Pixels when not empty
     bool Deferred = false;  // let the table fill up without a clear code
 };
 
 struct BuiltGif {
     Bytes Data;
-    size_t ImageAt = 0;  // the image separator
-    size_t LzwAt = 0;    // the first data sub-block's length byte
-    size_t ImageEnd = 0; // after the image's block terminator
+    size_t ImageAt = 0;   // the image separator
+    size_t LzwAt = 0;     // the first data sub-block's length byte
+    size_t ImageEnd = 0;  // after the image's block terminator
 };
 
 void PutWord(Bytes& b, int v) {
@@ -142,7 +144,8 @@ BuiltGif BuildGif(const GifSpec& s) {
         for (char c : std::string("NETSCAPE2.0")) b.push_back(uint8_t(c));
         b.insert(b.end(), {3, 1, 0, 0, 0});
     }
-    if (s.Transparent >= 0) b.insert(b.end(), {0x21, 0xF9, 4, uint8_t(s.TransparentFlag), 10, 0, uint8_t(s.Transparent), 0});
+    if (s.Transparent >= 0)
+        b.insert(b.end(), {0x21, 0xF9, 4, uint8_t(s.TransparentFlag), 10, 0, uint8_t(s.Transparent), 0});
     g.ImageAt = b.size();
     b.push_back(0x2C);
     PutWord(b, s.Left);
@@ -238,6 +241,8 @@ struct RoundTrip {
     std::function<GifSpec()> Make;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.Name; }
+
 class GifRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(GifRoundTrip, DecodesEveryPixelWithItsColourTable) {
@@ -321,9 +326,10 @@ TEST(Gif, TransparentPixelsAndTheRestOfTheScreenKeepTheBackground) {
 }
 
 TEST(Gif, OneByOneTransparentPixelFromAnotherEncoder) {
-    const Bytes data = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF,
-                        0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
-                        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    const Bytes data = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                        0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+                        0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                        0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     TGIFImage gif;
     Load(gif, data);
     EXPECT_EQ(gif.Width(), 1);
@@ -367,11 +373,18 @@ TEST(Gif, EveryTruncationOfTheFirstImageThrows) {
     EXPECT_EQ(gif.Width(), 6);
 }
 
+TEST(Gif, EveryByteFlipDecodesOrThrows) {
+    for (const GifSpec& s : {TransparentOnScreen(), SixteenInterlacedLocal()})
+        LoadEveryByteFlip<TGIFImage>(BuildGif(s).Data);
+}
+
 struct Damage {
     const char* Name;
     std::function<void(GifSpec&)> Spec;
     std::function<void(Bytes&, const BuiltGif&)> Patch;
 };
+
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.Name; }
 
 class GifDamage : public ::testing::TestWithParam<Damage> {};
 
@@ -408,14 +421,20 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"IndexBeyondTable", [](GifSpec& s) { s.Pixels[4] = 3; }, nullptr},
         Damage{"CodeBeyondTable", [](GifSpec& s) { s.RawLzw = kCodeBeyondTable; }, nullptr},
         Damage{"NextCodeFirst", [](GifSpec& s) { s.RawLzw = kNextCodeFirst; }, nullptr},
-        Damage{"TooFewPixels", [](GifSpec& s) { s.RawLzw = LzwEncode(Bytes(s.Pixels.begin(), s.Pixels.end() - 3), 2, true); },
+        Damage{"TooFewPixels",
+               [](GifSpec& s) { s.RawLzw = LzwEncode(Bytes(s.Pixels.begin(), s.Pixels.end() - 3), 2, true); },
                nullptr},
         Damage{"CodeSizeOne", [](GifSpec& s) { s.MinCodeSize = 1; }, nullptr},
         Damage{"CodeSizeNine", [](GifSpec& s) { s.MinCodeSize = 9; }, nullptr},
         Damage{"BlockPastTheEnd", nullptr, [](Bytes& b, const BuiltGif& g) { b[g.LzwAt] = 200; }},
         Damage{"OutsideTheScreen", [](GifSpec& s) { s.Left = 1; }, nullptr},
         Damage{"BelowTheScreen", [](GifSpec& s) { s.ScreenH = 2; }, nullptr},
-        Damage{"EmptyImage", [](GifSpec& s) { s.W = s.H = 0; s.Pixels.clear(); }, nullptr},
+        Damage{"EmptyImage",
+               [](GifSpec& s) {
+                   s.W = s.H = 0;
+                   s.Pixels.clear();
+               },
+               nullptr},
         Damage{"ScreenBeyondMaxPixels", [](GifSpec& s) { s.ScreenW = s.ScreenH = 65535; }, nullptr},
         Damage{"NoImage", nullptr, [](Bytes& b, const BuiltGif& g) { b[g.ImageAt] = 0x3B; }},
         Damage{"UnknownBlock", nullptr, [](Bytes& b, const BuiltGif& g) { b[g.ImageAt] = 0x55; }}),

@@ -105,13 +105,13 @@ bool RunJpeg(JpegJob& job) {
     const size_t w = c->output_width;
     job.width = int(c->output_width);
     job.height = int(c->output_height);
-    // Rows are appended as they decode, so a header promising more than the data holds costs
-    // no more memory than the data delivers.
-    JSAMPARRAY cmykRow = cmyk ? (*c->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(c), JPOOL_IMAGE,
-                                                        JDIMENSION(w * 4), 1)
-                              : nullptr;
+    JSAMPARRAY cmykRow =
+        cmyk ? (*c->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(c), JPOOL_IMAGE, JDIMENSION(w * 4), 1)
+             : nullptr;
     // Adobe's CMYK files store the inks inverted (255 = no ink).
     const bool inverted = c->saw_Adobe_marker;
+    // Rows are appended as they decode, so a sequential file whose header promises more than its
+    // data holds costs only what the data delivers (libjpeg buffers progressive ones whole).
     while (c->output_scanline < c->output_height) {
         const size_t y = c->output_scanline;
         job.pixels->resize((y + 1) * w);

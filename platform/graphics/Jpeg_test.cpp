@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DecoderTesting.h"
 #include "Picture.h"
 
 namespace {
@@ -46,7 +48,8 @@ Bytes EncodeJpeg(const Encoding& e) {
     jpeg_mem_dest(&c, &out, &size);
     c.image_width = kW;
     c.image_height = kH;
-    const bool cmyk = e.Colours == Kind::CmykAdobe || e.Colours == Kind::YcckAdobe || e.Colours == Kind::CmykPlain;
+    const bool cmyk =
+        e.Colours == Kind::CmykAdobe || e.Colours == Kind::YcckAdobe || e.Colours == Kind::CmykPlain;
     c.input_components = cmyk ? 4 : e.Colours == Kind::Gray ? 1 : 3;
     c.in_color_space = cmyk ? JCS_CMYK : e.Colours == Kind::Gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
@@ -54,7 +57,8 @@ Bytes EncodeJpeg(const Encoding& e) {
     if (e.Colours == Kind::CmykPlain) c.write_Adobe_marker = FALSE;
     jpeg_set_quality(&c, 95, TRUE);
     // No chroma subsampling: the decoder's smooth upsampling would blur the block edges.
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    for (int i = 0; i < c.num_components; ++i)
+        c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     if (e.Progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<JSAMPLE> row(size_t(kW * c.input_components));
@@ -84,6 +88,8 @@ Bytes EncodeJpeg(const Encoding& e) {
     std::free(out);
     return data;
 }
+
+void PrintTo(const Encoding& c, std::ostream* os) { *os << c.Name; }
 
 const Encoding kBaseline{"Baseline", Kind::Rgb, false};
 const Encoding kProgressive{"Progressive", Kind::Rgb, true};
@@ -159,11 +165,37 @@ TEST(Jpeg, EveryTruncationThrowsAndLeavesThePicture) {
     }
 }
 
+TEST(Jpeg, EveryByteFlipDecodesOrThrows) {
+    for (const Encoding& e : {kBaseline, kProgressive}) LoadEveryByteFlip<TJPEGImage>(EncodeJpeg(e));
+}
+
+TEST(Jpeg, EndlessProgressiveScansAreRefused) {
+    const Bytes data = EncodeJpeg(kProgressive);
+    // The last scan again and again before the end marker.
+    size_t last = data.size();
+    for (size_t i = 0; i + 1 < data.size(); ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xDA) last = i;
+    const size_t eoi = data.size() - 2;
+    Bytes file(data.begin(), data.begin() + long(eoi));
+    for (int i = 0; i < 1200; ++i)
+        file.insert(file.end(), data.begin() + long(last), data.begin() + long(eoi));
+    file.insert(file.end(), {0xFF, 0xD9});
+    TJPEGImage jpeg;
+    try {
+        Load(jpeg, file);
+        ADD_FAILURE() << "no exception";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(std::string(e.what()).find("too many scans"), std::string::npos) << e.what();
+    }
+}
+
 struct Corruption {
     const char* Name;
     std::function<void(Bytes&)> Apply;
     const char* Message;  // part of the message
 };
+
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.Name; }
 
 class JpegCorrupt : public ::testing::TestWithParam<Corruption> {};
 
@@ -193,25 +225,25 @@ void SetSize(Bytes& b, int w, int h) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jpeg, JpegCorrupt,
-    ::testing::Values(
-        Corruption{"NotAJpeg", [](Bytes& b) { b[0] = 'B'; }, "Not a JPEG file"},
-        // An end marker in the middle of the entropy-coded data.
-        Corruption{"MarkerInsideTheScan",
-                   [](Bytes& b) {
-                       const size_t sos = FindMarker(b, 0xDA);
-                       b[sos + 30] = 0xFF;
-                       b[sos + 31] = 0xD9;
-                   },
-                   "Corrupt JPEG data"},
-        Corruption{"NoComponents", [](Bytes& b) { b[FindMarker(b, 0xC0) + 9] = 0; }, ""},
-        Corruption{"BadHuffmanTable",
-                   [](Bytes& b) {
-                       const size_t dht = FindMarker(b, 0xC4);
-                       std::memset(b.data() + dht + 5, 0xFF, 16);  // code counts far past 256
-                   },
-                   ""},
-        // Refused from the header, before libjpeg or we allocate for it.
-        Corruption{"SizeBeyondMaxPixels", [](Bytes& b) { SetSize(b, 60000, 60000); }, "image too large"}),
+    ::testing::Values(Corruption{"NotAJpeg", [](Bytes& b) { b[0] = 'B'; }, "Not a JPEG file"},
+                      // An end marker in the middle of the entropy-coded data.
+                      Corruption{"MarkerInsideTheScan",
+                                 [](Bytes& b) {
+                                     const size_t sos = FindMarker(b, 0xDA);
+                                     b[sos + 30] = 0xFF;
+                                     b[sos + 31] = 0xD9;
+                                 },
+                                 "Corrupt JPEG data"},
+                      Corruption{"NoComponents", [](Bytes& b) { b[FindMarker(b, 0xC0) + 9] = 0; }, ""},
+                      Corruption{"BadHuffmanTable",
+                                 [](Bytes& b) {
+                                     const size_t dht = FindMarker(b, 0xC4);
+                                     std::memset(b.data() + dht + 5, 0xFF, 16);  // code counts far past 256
+                                 },
+                                 ""},
+                      // Refused from the header, before libjpeg or we allocate for it.
+                      Corruption{"SizeBeyondMaxPixels", [](Bytes& b) { SetSize(b, 60000, 60000); },
+                                 "image too large"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
