@@ -68,7 +68,7 @@ Bytes LzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull) {
     return out;
 }
 
-struct GifSpec {
+struct GifPlan {
     int ScreenW = 0, ScreenH = 0;
     TPalette Global;              // empty: no global table
     int Transparent = -1;         // a graphic control extension when >= 0
@@ -128,7 +128,7 @@ Bytes InterlacedRows(const Bytes& pixels, int w, int h) {
     return out;
 }
 
-BuiltGif BuildGif(const GifSpec& s) {
+BuiltGif BuildGif(const GifPlan& s) {
     BuiltGif g;
     Bytes& b = g.Data;
     for (char c : std::string("GIF89a")) b.push_back(uint8_t(c));
@@ -186,8 +186,8 @@ TPalette Ramp(int n) {
     return p;
 }
 
-GifSpec TwoColours() {
-    GifSpec s;
+GifPlan TwoColours() {
+    GifPlan s;
     s.ScreenW = s.W = 5;
     s.ScreenH = s.H = 3;
     s.Global = {clRed, clBlue};
@@ -196,15 +196,15 @@ GifSpec TwoColours() {
 }
 
 // Animations carry a control extension for the delay; its index field means nothing then.
-GifSpec ControlWithoutTransparency() {
-    GifSpec s = TwoColours();
+GifPlan ControlWithoutTransparency() {
+    GifPlan s = TwoColours();
     s.Transparent = 0;
     s.TransparentFlag = false;
     return s;
 }
 
-GifSpec SixteenInterlacedLocal() {
-    GifSpec s;
+GifPlan SixteenInterlacedLocal() {
+    GifPlan s;
     s.ScreenW = s.W = 7;
     s.ScreenH = s.H = 11;  // every pass has rows
     s.Global = {clBlack, clWhite};
@@ -215,8 +215,8 @@ GifSpec SixteenInterlacedLocal() {
     return s;
 }
 
-GifSpec FullTable(bool deferred) {
-    GifSpec s;
+GifPlan FullTable(bool deferred) {
+    GifPlan s;
     s.ScreenW = s.W = 120;
     s.ScreenH = s.H = 90;
     s.Global = Ramp(256);
@@ -226,8 +226,8 @@ GifSpec FullTable(bool deferred) {
     return s;
 }
 
-GifSpec LongRuns() {
-    GifSpec s;
+GifPlan LongRuns() {
+    GifPlan s;
     s.ScreenW = s.W = 64;
     s.ScreenH = s.H = 64;
     s.Global = {clGreen, clYellow, clNavy, clSilver};
@@ -238,7 +238,7 @@ GifSpec LongRuns() {
 
 struct RoundTrip {
     const char* Name;
-    std::function<GifSpec()> Make;
+    std::function<GifPlan()> Make;
 };
 
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.Name; }
@@ -246,7 +246,7 @@ void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.Name; }
 class GifRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(GifRoundTrip, DecodesEveryPixelWithItsColourTable) {
-    const GifSpec s = GetParam().Make();
+    const GifPlan s = GetParam().Make();
     const Bytes data = BuildGif(s).Data;
     const TPalette& table = s.Local.empty() ? s.Global : s.Local;
     auto want = [&](int x, int y) { return table[s.Pixels[size_t(y * s.W + x)]]; };
@@ -285,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"LongRuns", LongRuns}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-GifSpec TransparentOnScreen() {
-    GifSpec s;
+GifPlan TransparentOnScreen() {
+    GifPlan s;
     s.ScreenW = 6;
     s.ScreenH = 5;
     s.Global = {clWhite, clRed, clLime, clBlue};
@@ -301,7 +301,7 @@ GifSpec TransparentOnScreen() {
 }
 
 TEST(Gif, TransparentPixelsAndTheRestOfTheScreenKeepTheBackground) {
-    const GifSpec s = TransparentOnScreen();
+    const GifPlan s = TransparentOnScreen();
     TGIFImage gif;
     Load(gif, BuildGif(s).Data);
     ASSERT_EQ(gif.Width(), s.ScreenW);
@@ -374,13 +374,13 @@ TEST(Gif, EveryTruncationOfTheFirstImageThrows) {
 }
 
 TEST(Gif, EveryByteFlipDecodesOrThrows) {
-    for (const GifSpec& s : {TransparentOnScreen(), SixteenInterlacedLocal()})
+    for (const GifPlan& s : {TransparentOnScreen(), SixteenInterlacedLocal()})
         LoadEveryByteFlip<TGIFImage>(BuildGif(s).Data);
 }
 
 struct Damage {
     const char* Name;
-    std::function<void(GifSpec&)> Spec;
+    std::function<void(GifPlan&)> Plan;
     std::function<void(Bytes&, const BuiltGif&)> Patch;
 };
 
@@ -389,8 +389,8 @@ void PrintTo(const Damage& c, std::ostream* os) { *os << c.Name; }
 class GifDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(GifDamage, Throws) {
-    GifSpec s = TwoColours();
-    if (GetParam().Spec) GetParam().Spec(s);
+    GifPlan s = TwoColours();
+    if (GetParam().Plan) GetParam().Plan(s);
     BuiltGif g = BuildGif(s);
     if (GetParam().Patch) GetParam().Patch(g.Data, g);
     TGIFImage gif;
@@ -417,25 +417,25 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NotAGif", nullptr, [](Bytes& b, const BuiltGif&) { b[0] = 'B'; }},
         Damage{"UnknownVersion", nullptr, [](Bytes& b, const BuiltGif&) { b[4] = '8'; }},
         Damage{"Empty", nullptr, [](Bytes& b, const BuiltGif&) { b.clear(); }},
-        Damage{"NoColourTable", [](GifSpec& s) { s.Global.clear(); }, nullptr},
-        Damage{"IndexBeyondTable", [](GifSpec& s) { s.Pixels[4] = 3; }, nullptr},
-        Damage{"CodeBeyondTable", [](GifSpec& s) { s.RawLzw = kCodeBeyondTable; }, nullptr},
-        Damage{"NextCodeFirst", [](GifSpec& s) { s.RawLzw = kNextCodeFirst; }, nullptr},
+        Damage{"NoColourTable", [](GifPlan& s) { s.Global.clear(); }, nullptr},
+        Damage{"IndexBeyondTable", [](GifPlan& s) { s.Pixels[4] = 3; }, nullptr},
+        Damage{"CodeBeyondTable", [](GifPlan& s) { s.RawLzw = kCodeBeyondTable; }, nullptr},
+        Damage{"NextCodeFirst", [](GifPlan& s) { s.RawLzw = kNextCodeFirst; }, nullptr},
         Damage{"TooFewPixels",
-               [](GifSpec& s) { s.RawLzw = LzwEncode(Bytes(s.Pixels.begin(), s.Pixels.end() - 3), 2, true); },
+               [](GifPlan& s) { s.RawLzw = LzwEncode(Bytes(s.Pixels.begin(), s.Pixels.end() - 3), 2, true); },
                nullptr},
-        Damage{"CodeSizeOne", [](GifSpec& s) { s.MinCodeSize = 1; }, nullptr},
-        Damage{"CodeSizeNine", [](GifSpec& s) { s.MinCodeSize = 9; }, nullptr},
+        Damage{"CodeSizeOne", [](GifPlan& s) { s.MinCodeSize = 1; }, nullptr},
+        Damage{"CodeSizeNine", [](GifPlan& s) { s.MinCodeSize = 9; }, nullptr},
         Damage{"BlockPastTheEnd", nullptr, [](Bytes& b, const BuiltGif& g) { b[g.LzwAt] = 200; }},
-        Damage{"OutsideTheScreen", [](GifSpec& s) { s.Left = 1; }, nullptr},
-        Damage{"BelowTheScreen", [](GifSpec& s) { s.ScreenH = 2; }, nullptr},
+        Damage{"OutsideTheScreen", [](GifPlan& s) { s.Left = 1; }, nullptr},
+        Damage{"BelowTheScreen", [](GifPlan& s) { s.ScreenH = 2; }, nullptr},
         Damage{"EmptyImage",
-               [](GifSpec& s) {
+               [](GifPlan& s) {
                    s.W = s.H = 0;
                    s.Pixels.clear();
                },
                nullptr},
-        Damage{"ScreenBeyondMaxPixels", [](GifSpec& s) { s.ScreenW = s.ScreenH = 65535; }, nullptr},
+        Damage{"ScreenBeyondMaxPixels", [](GifPlan& s) { s.ScreenW = s.ScreenH = 65535; }, nullptr},
         Damage{"NoImage", nullptr, [](Bytes& b, const BuiltGif& g) { b[g.ImageAt] = 0x3B; }},
         Damage{"UnknownBlock", nullptr, [](Bytes& b, const BuiltGif& g) { b[g.ImageAt] = 0x55; }}),
     [](const auto& info) { return std::string(info.param.Name); });
