@@ -789,6 +789,18 @@ void TMetafilePlayer::Shape(TShape kind, double l, double t, double r, double b,
     if (!Begin()) return;
     TRect box = Box(l, t, r, b);
     TPoint s = Pt(x3, y3), e = Pt(x4, y4);
+    // The canvas works through a shape's whole box, so a box far beyond the canvas (a damaged
+    // coordinate, or a huge zoom) is left out when it misses, and cut to a margin when it does not.
+    const TRect clip = C->ClipRect();
+    const int pen = C->Pen.Width;
+    if (box.Right + pen < clip.Left || box.Left - pen > clip.Right || box.Bottom + pen < clip.Top ||
+        box.Top - pen > clip.Bottom)
+        return;
+    const int margin = 2 * std::max(clip.Width(), clip.Height()) + 2 * pen + 64;
+    box.Left = std::max(box.Left, clip.Left - margin);
+    box.Top = std::max(box.Top, clip.Top - margin);
+    box.Right = std::min(box.Right, clip.Right + margin);
+    box.Bottom = std::min(box.Bottom, clip.Bottom + margin);
     switch (kind) {
         case shRectangle: C->Rectangle(box); break;
         case shEllipse: C->Ellipse(box.Left, box.Top, box.Right, box.Bottom); break;

@@ -581,3 +581,498 @@ TEST(Metafile, DamagedBytesLoadAndDrawSafelyOrRaise) {
                 m.Draw(*target.Canvas(), Rect(0, 0, 64, 64));
             }
 }
+
+namespace {
+
+void Play(const Bytes& file, TBitmap& target, const TRect& dest) { LoadBytes(file).Draw(*target.Canvas(), dest); }
+
+int Differences(const TBitmap& a, const TBitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) n += a.ScanLine(y)[x] != b.ScanLine(y)[x];
+    return n;
+}
+
+int NonWhite(const TBitmap& b) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) n += b.ScanLine(y)[x] != ColorToPixel(clWhite);
+    return n;
+}
+
+void UsePen(TCanvas& c, TColor color, int width = 1) {
+    c.Pen.Color = color;
+    c.Pen.Width = width;
+    c.Pen.Style = psSolid;
+}
+
+// A case plays a metafile into one bitmap and draws what it should look like into another.
+struct PlayCase {
+    const char* Name;
+    Bytes File;
+    TRect Dest;
+    std::function<void(TCanvas&)> Expected;
+};
+
+void CheckPlayCases(const std::vector<PlayCase>& cases) {
+    for (const PlayCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap played(120, 120), drawn(120, 120);
+        Play(c.File, played, c.Dest);
+        c.Expected(*drawn.Canvas());
+        EXPECT_GT(NonWhite(drawn), 0);
+        EXPECT_EQ(Differences(played, drawn), 0);
+    }
+}
+
+Bytes EmfWith(const std::function<void(Emf&)>& add) {
+    Emf e;
+    add(e);
+    return e.Finish();
+}
+
+// Frame of 100 x 100 reference pixels: MM_TEXT coordinates are dest pixels at dest (0, 0, 100, 100).
+void RedOnBlue(Emf& e) {
+    e.Pen(1, 0, 0, clBlue);
+    e.Brush(2, 0, clRed);
+    e.Select(1);
+    e.Select(2);
+}
+
+void RedOnBlue(TCanvas& c, int width = 1) {
+    UsePen(c, clBlue, width);
+    c.Brush.SetColor(clRed);
+}
+
+}  // namespace
+
+TEST(MetafilePlay, EnhancedShapesLandWhereTheCanvasDrawsThem) {
+    const Bytes rect = EmfWith([](Emf& e) { RedOnBlue(e), e.Rectangle(10, 10, 50, 40); });
+    CheckPlayCases({
+        {"rectangle at its own size", rect, Rect(0, 0, 100, 100),
+         [](TCanvas& c) { RedOnBlue(c), c.Rectangle(10, 10, 50, 40); }},
+        {"rectangle doubled", rect, Rect(0, 0, 200, 200), [](TCanvas& c) { RedOnBlue(c), c.Rectangle(20, 20, 100, 80); }},
+        {"rectangle moved", rect, Rect(30, 20, 130, 120), [](TCanvas& c) { RedOnBlue(c), c.Rectangle(40, 30, 80, 60); }},
+        {"wide pen scales with the picture",
+         EmfWith([](Emf& e) { RedOnBlue(e), e.Pen(3, 0, 3, clBlue), e.Select(3), e.Rectangle(10, 10, 50, 40); }),
+         Rect(0, 0, 200, 200), [](TCanvas& c) { RedOnBlue(c, 6), c.Rectangle(20, 20, 100, 80); }},
+        {"thin pen stays one pixel when shrunk",
+         EmfWith([](Emf& e) { RedOnBlue(e), e.Pen(3, 0, 1, clBlue), e.Select(3), e.Rectangle(20, 20, 100, 80); }),
+         Rect(0, 0, 50, 50), [](TCanvas& c) { RedOnBlue(c), c.Rectangle(10, 10, 50, 40); }},
+        {"polygon", EmfWith([](Emf& e) { RedOnBlue(e), e.Poly16(86, {{10, 10}, {90, 20}, {40, 80}}); }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             TPoint p[] = {{10, 10}, {90, 20}, {40, 80}};
+             c.Polygon(p, 3);
+         }},
+        {"polypolygon with a hole", EmfWith([](Emf& e) {
+             RedOnBlue(e);
+             Bytes p(16, 0);
+             Put32(p, 2), Put32(p, 8), Put32(p, 4), Put32(p, 4);
+             for (int v : {10, 10, 90, 10, 90, 90, 10, 90, 30, 30, 70, 30, 70, 70, 30, 70}) Put16(p, uint32_t(v));
+             e.Raw(91, p);
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             TPoint p[] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}, {30, 30}, {70, 30}, {70, 70}, {30, 70}};
+             int n[] = {4, 4};
+             c.PolyPolygon(p, n, 2);
+         }},
+        {"ellipse", EmfWith([](Emf& e) { RedOnBlue(e), e.Rec(42, {20, 20, 80, 60}); }), Rect(0, 0, 100, 100),
+         [](TCanvas& c) { RedOnBlue(c), c.Ellipse(20, 20, 80, 60); }},
+        {"round rectangle", EmfWith([](Emf& e) { RedOnBlue(e), e.Rec(44, {10, 10, 90, 70, 20, 30}); }),
+         Rect(0, 0, 100, 100), [](TCanvas& c) { RedOnBlue(c), c.RoundRect(10, 10, 90, 70, 20, 30); }},
+        {"pie, chord and arc", EmfWith([](Emf& e) {
+             RedOnBlue(e);
+             e.Rec(47, {10, 10, 60, 60, 60, 35, 35, 10});
+             e.Rec(46, {50, 50, 110, 100, 110, 75, 50, 75});
+             e.Rec(45, {10, 60, 50, 110, 10, 85, 50, 85});
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             c.Pie(10, 10, 60, 60, 60, 35, 35, 10);
+             c.Chord(50, 50, 110, 100, 110, 75, 50, 75);
+             c.Arc(10, 60, 50, 110, 10, 85, 50, 85);
+         }},
+        {"lines from the current position", EmfWith([](Emf& e) {
+             RedOnBlue(e);
+             e.Rec(27, {5, 5});
+             e.Rec(54, {60, 30});
+             e.Poly16(89, {{90, 90}, {10, 80}});
+             e.Poly16(87, {{20, 10}, {30, 60}, {50, 50}});
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             c.MoveTo(5, 5);
+             c.LineTo(60, 30);
+             TPoint to[] = {{60, 30}, {90, 90}, {10, 80}};
+             c.Polyline(to, 3);
+             TPoint p[] = {{20, 10}, {30, 60}, {50, 50}};
+             c.Polyline(p, 3);
+         }},
+        {"straight bezier is a line", EmfWith([](Emf& e) {
+             RedOnBlue(e), e.Poly16(85, {{10, 50}, {30, 50}, {60, 50}, {90, 50}});
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             c.MoveTo(10, 50);
+             c.LineTo(90, 50);
+         }},
+        {"stock null brush and white pen", EmfWith([](Emf& e) {
+             RedOnBlue(e), e.Select(0x80000005), e.Rectangle(10, 10, 50, 40);
+             e.Select(0x80000006), e.Select(0x80000004), e.Rectangle(60, 60, 90, 90);
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             c.Brush.Style = bsClear;
+             c.Rectangle(10, 10, 50, 40);
+             UsePen(c, clWhite);
+             c.Brush.SetColor(clBlack);
+             c.Rectangle(60, 60, 90, 90);
+         }},
+        {"restore brings back the saved brush", EmfWith([](Emf& e) {
+             RedOnBlue(e), e.Rec(33, {}), e.Brush(3, 0, clGreen), e.Select(3), e.Rectangle(10, 10, 40, 40);
+             e.Rec(34, {-1}), e.Rectangle(50, 50, 90, 90);
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             c.Brush.SetColor(clGreen);
+             c.Rectangle(10, 10, 40, 40);
+             c.Brush.SetColor(clRed);
+             c.Rectangle(50, 50, 90, 90);
+         }},
+        {"bad object indices are ignored", EmfWith([](Emf& e) {
+             RedOnBlue(e), e.Brush(99, 0, clGreen), e.Select(99), e.Select(7), e.Rec(40, {500});
+             e.Rectangle(10, 10, 50, 40);
+         }),
+         Rect(0, 0, 100, 100), [](TCanvas& c) { RedOnBlue(c), c.Rectangle(10, 10, 50, 40); }},
+        {"deleted object is no longer selectable", EmfWith([](Emf& e) {
+             RedOnBlue(e), e.Brush(3, 0, clGreen), e.Rec(40, {3}), e.Select(3), e.Rectangle(10, 10, 50, 40);
+         }),
+         Rect(0, 0, 100, 100), [](TCanvas& c) { RedOnBlue(c), c.Rectangle(10, 10, 50, 40); }},
+        {"xor pen drawn twice leaves only the once-drawn line", EmfWith([](Emf& e) {
+             RedOnBlue(e), e.Rec(20, {7});
+             e.Rec(27, {10, 10}), e.Rec(54, {90, 90});
+             e.Rec(27, {10, 10}), e.Rec(54, {90, 90});
+             e.Rec(20, {13}), e.Rec(27, {10, 90}), e.Rec(54, {90, 10});
+         }),
+         Rect(0, 0, 100, 100),
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             c.MoveTo(10, 90);
+             c.LineTo(90, 10);
+         }},
+        {"pixel", EmfWith([](Emf& e) { e.Rec(15, {7, 9, clLime}); }), Rect(0, 0, 100, 100),
+         [](TCanvas& c) { c.SetPixel(7, 9, clLime); }},
+    });
+}
+
+TEST(MetafilePlay, WindowAndViewportMapLogicalUnits) {
+    auto mapped = [](const std::function<void(Emf&)>& setup, TRect logical) {
+        return EmfWith([&](Emf& e) {
+            RedOnBlue(e);
+            setup(e);
+            e.Rectangle(logical.Left, logical.Top, logical.Right, logical.Bottom);
+        });
+    };
+    auto expect = [](TRect r) { return [r](TCanvas& c) { RedOnBlue(c), c.Rectangle(r); }; };
+    const TRect dest = Rect(0, 0, 100, 100);
+    CheckPlayCases({
+        {"anisotropic scales each axis",
+         mapped([](Emf& e) { e.MapMode(8), e.WindowExt(1000, 1000), e.ViewportExt(100, 50); },
+                Rect(100, 100, 900, 900)),
+         dest, expect(Rect(10, 5, 90, 45))},
+        {"isotropic takes the smaller scale",
+         mapped([](Emf& e) { e.MapMode(7), e.WindowExt(1000, 1000), e.ViewportExt(100, 50); },
+                Rect(100, 100, 900, 900)),
+         dest, expect(Rect(5, 5, 45, 45))},
+        {"origins move the picture", mapped([](Emf& e) { e.MapMode(8), e.WindowOrg(100, 100), e.ViewportOrg(50, 50); },
+                                           Rect(100, 100, 120, 130)),
+         dest, expect(Rect(50, 50, 70, 80))},
+        {"negative extent turns y upwards",
+         mapped([](Emf& e) { e.MapMode(8), e.WindowExt(100, -100), e.ViewportExt(100, 100), e.ViewportOrg(0, 100); },
+                Rect(10, 10, 50, 40)),
+         dest, expect(Rect(10, 60, 50, 90))},
+        // The reference device has 10 pixels per millimetre.
+        {"hundredths of a millimetre", mapped([](Emf& e) { e.MapMode(3); }, Rect(100, -100, 500, -400)), dest,
+         expect(Rect(10, 10, 50, 40))},
+        {"tenths of a millimetre", mapped([](Emf& e) { e.MapMode(2); }, Rect(10, -10, 50, -40)), dest,
+         expect(Rect(10, 10, 50, 40))},
+        {"text mode ignores extents",
+         mapped([](Emf& e) { e.MapMode(8), e.WindowExt(10, 10), e.MapMode(1), e.WindowExt(1000, 1000); },
+                Rect(10, 10, 50, 40)),
+         dest, expect(Rect(10, 10, 50, 40))},
+        {"mapping onto a scaled dest", mapped([](Emf& e) { e.MapMode(8), e.WindowExt(200, 200), e.ViewportExt(100, 100); },
+                                              Rect(20, 20, 100, 80)),
+         Rect(0, 0, 50, 50), expect(Rect(5, 5, 25, 20))},
+    });
+}
+
+TEST(MetafilePlay, WindowsMetafileShapesAndObjectTable) {
+    // 1000 units over an inch box drawn into 100 pixels: one unit is a tenth of a pixel.
+    auto wmfWith = [](const std::function<void(Wmf&)>& add) {
+        Wmf w(true, Rect(0, 0, 1000, 1000), 1000, 4);
+        add(w);
+        return w.Finish();
+    };
+    const TRect dest = Rect(0, 0, 100, 100);
+    Wmf plain(false);
+    plain.WindowExt(200, 100);
+    plain.Brush(0, clRed);
+    plain.Select(0);
+    plain.Rectangle(20, 20, 100, 60);
+    CheckPlayCases({
+        {"rectangle", wmfWith([](Wmf& w) {
+             w.Pen(0, 0, clBlue), w.Brush(0, clRed), w.Select(0), w.Select(1), w.Rectangle(100, 100, 500, 400);
+         }),
+         dest, [](TCanvas& c) { RedOnBlue(c), c.Rectangle(10, 10, 50, 40); }},
+        {"polygon and ellipse", wmfWith([](Wmf& w) {
+             w.Pen(0, 0, clBlue), w.Brush(0, clRed), w.Select(0), w.Select(1);
+             w.Poly(0x0324, {{100, 100}, {900, 200}, {400, 800}});
+             w.Rec(0x0418, {950, 950, 600, 600});
+         }),
+         dest,
+         [](TCanvas& c) {
+             RedOnBlue(c);
+             TPoint p[] = {{10, 10}, {90, 20}, {40, 80}};
+             c.Polygon(p, 3);
+             c.Ellipse(60, 60, 95, 95);
+         }},
+        {"a new object takes the lowest free slot", wmfWith([](Wmf& w) {
+             w.Pen(0, 0, clBlue);   // slot 0
+             w.Brush(0, clRed);     // slot 1
+             w.Delete(0);
+             w.Brush(0, clGreen);   // slot 0 again
+             w.Select(1), w.Select(0), w.Rectangle(100, 100, 500, 400);
+         }),
+         dest,
+         [](TCanvas& c) {
+             UsePen(c, clBlack);
+             c.Brush.SetColor(clGreen);
+             c.Rectangle(10, 10, 50, 40);
+         }},
+        {"a full table drops the object", wmfWith([](Wmf& w) {
+             for (TColor k : {clRed, clLime, clBlue, clYellow, clGreen}) w.Brush(0, k);
+             w.Select(3), w.Select(4), w.Rectangle(100, 100, 500, 400);
+         }),
+         dest,
+         [](TCanvas& c) {
+             UsePen(c, clBlack);
+             c.Brush.SetColor(clYellow);
+             c.Rectangle(10, 10, 50, 40);
+         }},
+        {"window origin and extent", wmfWith([](Wmf& w) {
+             w.Brush(0, clRed), w.Select(0), w.WindowOrg(500, 500), w.WindowExt(500, 500);
+             w.Rectangle(600, 600, 900, 900);
+         }),
+         dest,
+         [](TCanvas& c) {
+             UsePen(c, clBlack);
+             c.Brush.SetColor(clRed);
+             c.Rectangle(20, 20, 80, 80);
+         }},
+        {"without a placeable header the window is the frame", plain.Finish(), Rect(0, 0, 100, 50),
+         [](TCanvas& c) {
+             UsePen(c, clBlack);
+             c.Brush.SetColor(clRed);
+             c.Rectangle(10, 10, 50, 30);
+         }},
+    });
+}
+
+TEST(MetafilePlay, TextIsDrawnAsTheCanvasDrawsIt) {
+    auto font = [](Emf& e, int height, int weight = 400) {
+        Bytes f(4 + 92, 0);
+        Set32(f, 0, 6);
+        Set32(f, 4, uint32_t(height));
+        Set32(f, 20, uint32_t(weight));
+        const char16_t face[] = u"Arial";
+        for (size_t i = 0; i < 5; ++i) Set16(f, 32 + 2 * i, face[i]);
+        e.Raw(82, f);
+        e.Select(6);
+        e.Rec(24, {clBlue});  // text colour
+    };
+    auto canvasFont = [](TCanvas& c, int height, int style = 0) {
+        c.Font.Name = "Arial";
+        c.Font.SetHeight(height);
+        c.Font.Style = style;
+        c.Font.Color = clBlue;
+    };
+    Wmf wmf(true, Rect(0, 0, 1000, 1000), 1000);
+    {
+        Bytes f(18 + 6, 0);
+        Set16(f, 0, uint32_t(-160));
+        Set16(f, 8, 400);
+        std::memcpy(f.data() + 18, "Arial", 5);
+        wmf.Raw(0x02FB, f);
+        wmf.Select(0);
+        wmf.Rec(0x0102, {1});
+        wmf.TextOut(100, 200, "Cavity");
+    }
+    CheckPlayCases({
+        {"transparent text", EmfWith([&](Emf& e) { font(e, -16), e.Rec(18, {1}), e.Text(10, 20, u"Hello"); }),
+         Rect(0, 0, 100, 100),
+         [&](TCanvas& c) {
+             canvasFont(c, -16);
+             c.Brush.Style = bsClear;
+             c.TextOut(10, 20, "Hello");
+         }},
+        {"opaque text on the background colour, bold and scaled", EmfWith([&](Emf& e) {
+             font(e, -8, 700), e.Rec(25, {clYellow}), e.Text(5, 10, u"Mould");
+         }),
+         Rect(0, 0, 200, 200),
+         [&](TCanvas& c) {
+             canvasFont(c, -16, fsBold);
+             c.Brush.SetColor(clYellow);
+             c.TextOut(10, 20, "Mould");
+         }},
+        {"centred on the baseline", EmfWith([&](Emf& e) { font(e, -16), e.Rec(18, {1}), e.Rec(22, {6 | 24}), e.Text(60, 50, u"Die"); }),
+         Rect(0, 0, 100, 100),
+         [&](TCanvas& c) {
+             canvasFont(c, -16);
+             c.Brush.Style = bsClear;
+             c.TextOut(60 - c.TextWidth("Die") / 2, 50 - c.TextMetrics().Ascent, "Die");
+         }},
+        {"right and bottom aligned", EmfWith([&](Emf& e) { font(e, -16), e.Rec(18, {1}), e.Rec(22, {2 | 8}), e.Text(90, 90, u"Ram"); }),
+         Rect(0, 0, 100, 100),
+         [&](TCanvas& c) {
+             canvasFont(c, -16);
+             c.Brush.Style = bsClear;
+             c.TextOut(90 - c.TextWidth("Ram"), 90 - c.TextMetrics().Height, "Ram");
+         }},
+        {"characters placed by their spacing", EmfWith([&](Emf& e) {
+             font(e, -8), e.Rec(18, {1}), e.Text(5, 15, u"ABC", 0, {}, {10, 12, 5});
+         }),
+         Rect(0, 0, 200, 200),
+         [&](TCanvas& c) {
+             canvasFont(c, -16);
+             c.Brush.Style = bsClear;
+             c.TextOut(10, 30, "A");
+             c.TextOut(30, 30, "B");
+             c.TextOut(54, 30, "C");
+         }},
+        {"opaque box behind the text", EmfWith([&](Emf& e) {
+             font(e, -16), e.Rec(18, {1}), e.Rec(25, {clSilver}), e.Text(10, 30, u"Gate", 2, Rect(5, 25, 95, 55));
+         }),
+         Rect(0, 0, 100, 100),
+         [&](TCanvas& c) {
+             c.Brush.SetColor(clSilver);
+             c.FillRect(5, 25, 95, 55);
+             canvasFont(c, -16);
+             c.Brush.Style = bsClear;
+             c.TextOut(10, 30, "Gate");
+         }},
+        {"windows metafile text", wmf.Finish(), Rect(0, 0, 100, 100),
+         [&](TCanvas& c) {
+             c.Font.Name = "Arial";
+             c.Font.SetHeight(-16);
+             c.Font.Color = clBlack;
+             c.Brush.Style = bsClear;
+             c.TextOut(10, 20, "Cavity");
+         }},
+    });
+}
+
+TEST(MetafilePlay, BitmapRecordsDecodeEachDepth) {
+    const std::vector<TColor> four = {clRed, clLime, clBlue, clYellow};
+    const std::vector<TColor> two = {clRed, clNavy, clNavy, clRed};
+    struct Case {
+        const char* Name;
+        TestDib Dib;
+        std::vector<TColor> Colors;
+        bool Windows = false;
+    } cases[] = {
+        {"1 bit", MakeDib(1, 2, 2, two), two},
+        {"4 bits", MakeDib(4, 2, 2, four), four},
+        {"8 bits", MakeDib(8, 2, 2, four), four},
+        {"24 bits", MakeDib(24, 2, 2, four), four},
+        {"32 bits", MakeDib(32, 2, 2, four), four},
+        {"24 bits top down", MakeDib(24, 2, 2, four, true), four},
+        {"8 bits in a windows metafile", MakeDib(8, 2, 2, four), four, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Bytes file;
+        if (c.Windows) {
+            Wmf w;
+            w.StretchDib(20, 20, 40, 40, c.Dib);
+            file = w.Finish();
+        } else {
+            Emf e;
+            e.StretchDib(20, 20, 40, 40, c.Dib);
+            file = e.Finish();
+        }
+        TBitmap b(100, 100);
+        Play(file, b, Rect(0, 0, 100, 100));
+        EXPECT_EQ(b.Canvas()->Pixel(25, 25), c.Colors[0]);
+        EXPECT_EQ(b.Canvas()->Pixel(55, 25), c.Colors[1]);
+        EXPECT_EQ(b.Canvas()->Pixel(25, 55), c.Colors[2]);
+        EXPECT_EQ(b.Canvas()->Pixel(55, 55), c.Colors[3]);
+        EXPECT_EQ(b.Canvas()->Pixel(15, 15), clWhite);
+        EXPECT_EQ(b.Canvas()->Pixel(60, 60), clWhite);
+    }
+}
+
+TEST(MetafilePlay, BitmapSourceRectangleCountsRowsFromTheBottom) {
+    // 2 x 2 bitmap; the source is its lower right pixel, which a bottom-up bitmap stores first.
+    Emf e;
+    e.StretchDib(10, 10, 20, 20, MakeDib(24, 2, 2, {clRed, clLime, clBlue, clYellow}), 1, 0, 1, 1);
+    TBitmap b(50, 50);
+    Play(e.Finish(), b, Rect(0, 0, 100, 100));
+    EXPECT_EQ(b.Canvas()->Pixel(10, 10), clYellow);
+    EXPECT_EQ(b.Canvas()->Pixel(29, 29), clYellow);
+    EXPECT_EQ(b.Canvas()->Pixel(30, 30), clWhite);
+}
+
+TEST(MetafilePlay, LeavesTheCallersCanvasAsItWas) {
+    TBitmap b(100, 100);
+    TCanvas& c = *b.Canvas();
+    TBitmap pattern(8, 8);
+    c.Pen.Color = clTeal;
+    c.Pen.Width = 2;
+    c.Pen.Mode = pmXor;
+    c.Brush.SetColor(clOlive);
+    c.Brush.SetBitmap(&pattern);
+    c.Font.Name = "Courier New";
+    c.Font.SetHeight(-20);
+    c.Font.Style = fsItalic;
+    c.Font.Color = clFuchsia;
+    c.MoveTo(3, 4);
+    for (const Bytes& file : {RichEmf(), RichWmf()}) {
+        Play(file, b, Rect(0, 0, 100, 100));
+        EXPECT_EQ(c.Pen.Color, clTeal);
+        EXPECT_EQ(c.Pen.Width, 2);
+        EXPECT_EQ(c.Pen.Style, psSolid);
+        EXPECT_EQ(c.Pen.Mode, pmXor);
+        EXPECT_EQ(c.Brush.Color(), clOlive);
+        EXPECT_EQ(c.Brush.Bitmap(), &pattern);
+        EXPECT_EQ(c.Font.Name, "Courier New");
+        EXPECT_EQ(c.Font.Height(), -20);
+        EXPECT_EQ(c.Font.Style, fsItalic);
+        EXPECT_EQ(c.Font.Color, clFuchsia);
+        EXPECT_EQ(c.PenPos(), Point(3, 4));
+    }
+    EXPECT_GT(NonWhite(b), 1000);
+}
+
+TEST(MetafilePlay, AssignedToABitmapAtItsOwnSize) {
+    // An inch by half an inch: 254 x 127 pixels of the reference device, 96 x 48 on the screen.
+    Emf e(Rect(0, 0, 2540, 1270), Rect(0, 0, 253, 126), 1000, 100);
+    e.Brush(1, 0, clRed);
+    e.Select(1);
+    e.Rectangle(64, 32, 190, 95);
+    TMetafile m = LoadBytes(e.Finish());
+    TBitmap b;
+    b.Assign(m);
+    ASSERT_EQ(b.Width(), 96);
+    ASSERT_EQ(b.Height(), 48);
+    EXPECT_EQ(b.Canvas()->Pixel(48, 24), clRed);
+    EXPECT_EQ(b.Canvas()->Pixel(5, 5), clWhite);
+}
