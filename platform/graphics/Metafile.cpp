@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -346,7 +348,10 @@ private:
     double MmX = 96 / 25.4, MmY = 96 / 25.4;       // frame units per millimetre
     TDcState S;
     std::vector<TDcState> Saved;
+    // The object table holds TableSize slots; Objects grows to the highest one used.
     std::vector<TGdiObject> Objects;
+    size_t TableSize = 0;
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> FreedSlots;  // below Objects.size()
     TBitmap HatchCell;  // the canvas brush points at it while a hatched brush is in use
     // The window as set before the first drawing; sizes a WMF without a placeable header.
     bool Drawn = false, WindowSeen = false;
@@ -372,7 +377,7 @@ private:
     void SetWindowExt(double x, double y);
     void SetViewportOrg(double x, double y);
     void SetViewportExt(double x, double y);
-    static void ScaleExt(double& ex, double& ey, int xNum, int xDen, int yNum, int yDen);
+    void ScaleExtent(bool window, int xNum, int xDen, int yNum, int yDen);
     void SetMapMode(uint32_t mode);
     void SetBkMode(uint32_t mode) {
         if (mode == 1 || mode == 2) S.Opaque = mode == 2;
@@ -382,8 +387,9 @@ private:
 
     // Objects
     void Select(const TGdiObject& o);
+    void SelectIndex(size_t index);
     void SelectEmf(uint32_t index);
-    void DeleteEmf(uint32_t index);
+    void Delete(size_t index);
     void StoreEmf(uint32_t index, TGdiObject o);
     void AddWmf(TGdiObject o);
     static TGdiObject MakePen(uint32_t style, double width, uint32_t color);
@@ -459,7 +465,7 @@ void TMetafilePlayer::Play() {
 void TMetafilePlayer::PlayEmf() {
     const uint8_t* p = M.Data.data();
     const size_t end = M.Data.size();
-    Objects.resize(Get16(p + 56));
+    TableSize = Get16(p + 56);
     for (size_t off = 0;;) {
         if (end - off < 8) Bad("the records run past the end");
         uint32_t type = Get32(p + off), size = Get32(p + off + 4);
@@ -474,7 +480,7 @@ void TMetafilePlayer::PlayWmf() {
     const uint8_t* p = M.Data.data();
     const size_t end = M.Data.size();
     const size_t base = Get32(p) == PlaceableKey ? PlaceableSize : 0;
-    Objects.resize(Get16(p + base + 10));
+    TableSize = Get16(p + base + 10);
     for (size_t off = base + WmfHeaderSize;;) {
         if (end - off < 6) Bad("the records run past the end");
         uint64_t size = uint64_t(Get32(p + off)) * 2;
@@ -533,8 +539,10 @@ void TMetafilePlayer::SetViewportExt(double x, double y) {
     S.VExtX = x, S.VExtY = y;
 }
 
-void TMetafilePlayer::ScaleExt(double& ex, double& ey, int xNum, int xDen, int yNum, int yDen) {
-    if (xNum == 0 || xDen == 0 || yNum == 0 || yDen == 0) return;
+void TMetafilePlayer::ScaleExtent(bool window, int xNum, int xDen, int yNum, int yDen) {
+    if (!Scalable() || xNum == 0 || xDen == 0 || yNum == 0 || yDen == 0) return;
+    double& ex = window ? S.WExtX : S.VExtX;
+    double& ey = window ? S.WExtY : S.VExtY;
     ex = ex * xNum / xDen;
     ey = ey * yNum / yDen;
 }
@@ -616,7 +624,7 @@ void TMetafilePlayer::Select(const TGdiObject& o) {
 // Indices with the top bit set name the stock objects.
 void TMetafilePlayer::SelectEmf(uint32_t index) {
     if (!(index & 0x80000000u)) {
-        if (index < Objects.size()) Select(Objects[index]);
+        SelectIndex(index);
         return;
     }
     static const TColor brushes[] = {clWhite, clSilver, clGray, RGB(64, 64, 64), clBlack};
@@ -639,21 +647,34 @@ void TMetafilePlayer::SelectEmf(uint32_t index) {
     Select(o);
 }
 
-void TMetafilePlayer::DeleteEmf(uint32_t index) {
-    if (index < Objects.size()) Objects[index] = TGdiObject{};
+void TMetafilePlayer::SelectIndex(size_t index) {
+    if (index < Objects.size()) Select(Objects[index]);
+}
+
+void TMetafilePlayer::Delete(size_t index) {
+    if (index >= Objects.size() || Objects[index].Kind == TGdiObject::okNone) return;
+    Objects[index] = TGdiObject{};
+    FreedSlots.push(index);
 }
 
 void TMetafilePlayer::StoreEmf(uint32_t index, TGdiObject o) {
-    if (index < Objects.size()) Objects[index] = std::move(o);
+    if (index >= TableSize) return;
+    if (index >= Objects.size()) Objects.resize(size_t(index) + 1);
+    Objects[index] = std::move(o);
 }
 
 // A WMF object takes the lowest free slot; with the table full it is dropped.
 void TMetafilePlayer::AddWmf(TGdiObject o) {
-    for (auto& slot : Objects)
-        if (slot.Kind == TGdiObject::okNone) {
-            slot = std::move(o);
-            return;
-        }
+    size_t slot = Objects.size();
+    if (!FreedSlots.empty()) {
+        slot = FreedSlots.top();
+        FreedSlots.pop();
+    } else if (slot < TableSize) {
+        Objects.emplace_back();
+    } else {
+        return;
+    }
+    Objects[slot] = std::move(o);
 }
 
 // ---- Drawing ----
@@ -1041,15 +1062,9 @@ void TMetafilePlayer::EmfRecord(uint32_t type, const TRecord& r) {
         case EMR_SETVIEWPORTEXTEX: SetViewportExt(r.I32(8), r.I32(12)); break;
         case EMR_SETVIEWPORTORGEX: SetViewportOrg(r.I32(8), r.I32(12)); break;
         case EMR_SCALEVIEWPORTEXTEX:
-        case EMR_SCALEWINDOWEXTEX: {
-            int xn = r.I32(8), xd = r.I32(12), yn = r.I32(16), yd = r.I32(20);
-            if (!Scalable()) break;
-            if (type == EMR_SCALEWINDOWEXTEX)
-                ScaleExt(S.WExtX, S.WExtY, xn, xd, yn, yd);
-            else
-                ScaleExt(S.VExtX, S.VExtY, xn, xd, yn, yd);
+        case EMR_SCALEWINDOWEXTEX:
+            ScaleExtent(type == EMR_SCALEWINDOWEXTEX, r.I32(8), r.I32(12), r.I32(16), r.I32(20));
             break;
-        }
         case EMR_SETMAPMODE: SetMapMode(r.U32(8)); break;
         case EMR_SAVEDC: SaveDC(); break;
         case EMR_RESTOREDC: RestoreDC(r.I32(8)); break;
@@ -1101,7 +1116,7 @@ void TMetafilePlayer::EmfRecord(uint32_t type, const TRecord& r) {
             break;
         }
         case EMR_SELECTOBJECT: SelectEmf(r.U32(8)); break;
-        case EMR_DELETEOBJECT: DeleteEmf(r.U32(8)); break;
+        case EMR_DELETEOBJECT: Delete(r.U32(8)); break;
         case EMR_MOVETOEX: S.CurX = r.I32(8), S.CurY = r.I32(12); break;
         case EMR_LINETO: LineTo(r.I32(8), r.I32(12)); break;
         case EMR_POLYBEZIER:
@@ -1185,15 +1200,9 @@ void TMetafilePlayer::WmfRecord(uint16_t fn, const TRecord& r) {
         case META_OFFSETWINDOWORG: SetWindowOrg(S.WOrgX + r.I16(8), S.WOrgY + r.I16(6)); break;
         case META_OFFSETVIEWPORTORG: SetViewportOrg(S.VOrgX + r.I16(8), S.VOrgY + r.I16(6)); break;
         case META_SCALEWINDOWEXT:
-        case META_SCALEVIEWPORTEXT: {
-            int yd = r.I16(6), yn = r.I16(8), xd = r.I16(10), xn = r.I16(12);
-            if (!Scalable()) break;
-            if (fn == META_SCALEWINDOWEXT)
-                ScaleExt(S.WExtX, S.WExtY, xn, xd, yn, yd);
-            else
-                ScaleExt(S.VExtX, S.VExtY, xn, xd, yn, yd);
+        case META_SCALEVIEWPORTEXT:
+            ScaleExtent(fn == META_SCALEWINDOWEXT, r.I16(12), r.I16(10), r.I16(8), r.I16(6));
             break;
-        }
         case META_SETMAPMODE: SetMapMode(r.U16(6)); break;
         case META_SAVEDC: SaveDC(); break;
         case META_RESTOREDC: RestoreDC(r.I16(6)); break;
@@ -1235,16 +1244,8 @@ void TMetafilePlayer::WmfRecord(uint16_t fn, const TRecord& r) {
             AddWmf(o);
             break;
         }
-        case META_SELECTOBJECT: {
-            uint16_t i = r.U16(6);
-            if (i < Objects.size()) Select(Objects[i]);
-            break;
-        }
-        case META_DELETEOBJECT: {
-            uint16_t i = r.U16(6);
-            if (i < Objects.size()) Objects[i] = TGdiObject{};
-            break;
-        }
+        case META_SELECTOBJECT: SelectIndex(r.U16(6)); break;
+        case META_DELETEOBJECT: Delete(r.U16(6)); break;
         case META_MOVETO: S.CurX = r.I16(8), S.CurY = r.I16(6); break;
         case META_LINETO: LineTo(r.I16(8), r.I16(6)); break;
         case META_POLYGON:
