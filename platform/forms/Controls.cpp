@@ -305,12 +305,12 @@ void TControl::SetColor(TColor c) {
 }
 
 QFont TControl::EffectiveQFont() const {
-    const TControl* c = this;
-    while (c->ParentFont && c->FParent) c = c->FParent;
-    return QFontFor(c->Font.Name, c->Font.Height, c->Font.Style, ScreenPixelsPerInch());
+    return QFontFor(Font.Name, Font.Height, Font.Style, ScreenPixelsPerInch());
 }
 
 void TControl::FontChanged() {
+    // A control that takes its parent's font holds a copy of it.
+    if (ParentFont && FParent) Font = FParent->Font;
     if (FWidget) FWidget->setFont(EffectiveQFont());
     Invalidate();
 }

@@ -100,6 +100,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
     FontChanged();
     ApplyWindowFlags();
     SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
     if (Screen) Screen->Forms.push_back(this);
 }
 
@@ -139,7 +140,7 @@ void TForm::LayoutClient() {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    bool sized = width != FWidth || height != FHeight;
+    bool sized = width != FWidth || height != FHeight || FClient->size() == QSize(0, 0);
     FLeft = left;
     FTop = top;
     FWidth = width;
@@ -265,8 +266,10 @@ void TForm::Show() {
     PlaceOnScreen();
     TControl::SetVisible(true);
     FFrame->show();
-    FFrame->raise();
-    FFrame->activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        FFrame->raise();
+        FFrame->activateWindow();
+    }
 }
 
 void TForm::Hide() {

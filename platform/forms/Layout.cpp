@@ -137,8 +137,9 @@ private:
             } else {
                 Fail("a string was expected");
             }
-            SkipSpace();
+            // 'a'#13'b' is one string; separate strings in a list stand apart.
             if (P < T.size() && (T[P] == '\'' || T[P] == '#')) continue;
+            SkipSpace();
             if (P < T.size() && T[P] == '+') {
                 ++P;
                 continue;
@@ -430,8 +431,9 @@ bool FormProperty(TComponent* comp, const std::string& name, const TLayoutValue&
     else if (name == "FormStyle") f->SetFormStyle(TFormStyle(ctx.Enum(v, {"fsNormal", "fsStayOnTop"})));
     else if (name == "KeyPreview") f->KeyPreview = ctx.Bool(v);
     else if (name == "Scaled") f->Scaled = ctx.Bool(v);
-    else if (name == "ClientWidth") f->SetClientWidth(ctx.Int(v));
-    else if (name == "ClientHeight") f->SetClientHeight(ctx.Int(v));
+    // The client size counts once the menu bar is in.
+    else if (name == "ClientWidth") ctx.Finally([f, w = ctx.Int(v)] { f->SetClientWidth(w); });
+    else if (name == "ClientHeight") ctx.Finally([f, h = ctx.Int(v)] { f->SetClientHeight(h); });
     else if (name == "Menu") ctx.Later([f, v, &ctx] { f->SetMenu(dynamic_cast<TMainMenu*>(ctx.Find(v))); });
     else if (name == "ActiveControl") ctx.Later([f, v, &ctx] { f->SetActiveControl(dynamic_cast<TWinControl*>(ctx.Find(v))); });
     else if (name == "OnCreate") ctx.Event(f, name, v, f->OnCreate);
@@ -715,12 +717,14 @@ std::vector<TUnboundHandler> LoadLayoutText(TForm* root, const std::string& text
         Apply(root, top, ctx);
         Build(root, top, ctx, made);
         for (auto& fix : ctx.Fixups) fix();
+        for (auto& fix : ctx.FinalSteps) fix();
     } catch (...) {
         root->EnableAlign();
         throw;
     }
     for (TComponent* c : made) c->Loaded();
     root->Loaded();
+    root->FontChanged();
     root->EnableAlign();
     root->Realign();
     root->CreateWindowAndRunOnCreate();

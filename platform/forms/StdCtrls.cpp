@@ -153,11 +153,6 @@ void TLabel::AdjustSize() {
 void TLabel::Paint(QPainter& p) {
     p.setFont(EffectiveQFont());
     TColor c = Enabled() ? Font.Color : clGrayText;
-    if (ParentFont) {
-        const TControl* f = this;
-        while (f->ParentFont && f->Parent()) f = f->Parent();
-        if (Enabled()) c = f->Font.Color;
-    }
     p.setPen(QtColor(c));
     int flags = Qt::AlignTop | (Alignment == taCenter ? Qt::AlignHCenter : Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft);
     if (WordWrap) flags |= Qt::TextWordWrap;
