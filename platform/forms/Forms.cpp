@@ -105,10 +105,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
-    if (OnDestroy) {
-        TNotifyEvent h = OnDestroy;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnDestroy, this);
     if (Screen) {
         auto& v = Screen->Forms;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -245,10 +242,7 @@ void TForm::CreateWindowAndRunOnCreate() {
         LayoutClient();
         Realign();
     }
-    if (OnCreate) {
-        TNotifyEvent h = OnCreate;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnCreate, this);
 }
 
 void TForm::PlaceOnScreen() {
@@ -275,17 +269,11 @@ void TForm::Show() {
 void TForm::Hide() {
     TControl::SetVisible(false);
     FFrame->hide();
-    if (OnHide) {
-        TNotifyEvent h = OnHide;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnHide, this);
 }
 
 void TForm::WidgetShown() {
-    if (OnShow) {
-        TNotifyEvent h = OnShow;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnShow, this);
 }
 
 void TForm::Activated(bool active) {
@@ -555,10 +543,7 @@ void TApplication::SetTitle(const std::string& t) {
 void TApplication::SetHint(const std::string& h) {
     if (h == FHint) return;
     FHint = h;
-    if (OnHint) {
-        TNotifyEvent handler = OnHint;
-        Dispatch([&] { handler(this); });
-    }
+    Fire(OnHint, this);
 }
 
 int TApplication::Run() {
