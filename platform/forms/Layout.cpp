@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "CommonDialogs.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Resources.h"
@@ -332,6 +333,9 @@ void RegisterStandardClasses() {
     c["TMenuItem"] = Make<TMenuItem>();
     c["TActionList"] = Make<TActionList>();
     c["TAction"] = Make<TAction>();
+    c["TFindDialog"] = Make<TFindDialog>();
+    c["TPrintDialog"] = Make<TPrintDialog>();
+    c["TOpenDialog"] = Make<TOpenDialog>();
 }
 
 TColor ColorValue(const TLayoutValue& v, TLayoutContext& ctx) {
@@ -646,6 +650,35 @@ bool MenuProperty(TComponent* comp, const std::string& name, const TLayoutValue&
     return false;
 }
 
+bool DialogProperty(TComponent* comp, const std::string& name, const TLayoutValue& v, TLayoutContext& ctx) {
+    if (auto* f = dynamic_cast<TFindDialog*>(comp)) {
+        if (name == "Options")
+            f->Options = ctx.SetOf(v, {"frDown", "frFindNext", "frHideMatchCase", "frHideWholeWord", "frHideUpDown", "frMatchCase",
+                                       "frDisableMatchCase", "frDisableUpDown", "frDisableWholeWord", "frWholeWord"});
+        else if (name == "FindText") f->FindText = ctx.Str(v);
+        else if (name == "OnFind") ctx.Event(f, name, v, f->OnFind);
+        else return false;
+        return true;
+    }
+    if (auto* p = dynamic_cast<TPrintDialog*>(comp)) {
+        if (name == "Options")
+            p->Options = ctx.SetOf(v, {"poPrintToFile", "poPageNums", "poSelection", "poWarning", "poHelp", "poDisablePrintToFile"});
+        else if (name == "Copies") p->Copies = ctx.Int(v);
+        else return false;
+        return true;
+    }
+    if (auto* o = dynamic_cast<TOpenDialog*>(comp)) {
+        if (name == "Options") o->Options = ctx.SetOf(v, {"ofReadOnly", "ofHideReadOnly", "ofPathMustExist", "ofFileMustExist", "ofEnableSizing"});
+        else if (name == "FileName") o->FileName = ctx.Str(v);
+        else if (name == "Filter") o->Filter = ctx.Str(v);
+        else if (name == "Title") o->Title = ctx.Str(v);
+        else if (name == "InitialDir") o->InitialDir = ctx.Str(v);
+        else return false;
+        return true;
+    }
+    return false;
+}
+
 void Apply(TComponent* c, const TLayoutObject& o, TLayoutContext& ctx) {
     for (auto& [name, value] : o.Properties) {
         if (name == "Tag") {
@@ -658,7 +691,7 @@ void Apply(TComponent* c, const TLayoutObject& o, TLayoutContext& ctx) {
                 done = true;
                 break;
             }
-        if (!done) done = FormProperty(c, name, value, ctx) || MenuProperty(c, name, value, ctx) ||
+        if (!done) done = FormProperty(c, name, value, ctx) || MenuProperty(c, name, value, ctx) || DialogProperty(c, name, value, ctx) ||
                           ControlKindProperty(c, name, value, ctx) || ControlProperty(c, name, value, ctx);
         if (!done) ctx.Fail(value, o.ClassName + " has no property " + name);
     }
