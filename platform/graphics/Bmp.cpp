@@ -21,10 +21,14 @@ void Skip(TStream& s, int64_t count, const char* what) {
 
 bool ValidFormat(int bits, uint32_t compression) {
     switch (compression) {
-        case BI_RGB: return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-        case BI_RLE8: return bits == 8;
-        case BI_RLE4: return bits == 4;
-        case BI_BITFIELDS: return bits == 16 || bits == 32;
+        case BI_RGB:
+            return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        case BI_RLE8:
+            return bits == 8;
+        case BI_RLE4:
+            return bits == 4;
+        case BI_BITFIELDS:
+            return bits == 16 || bits == 32;
     }
     return false;
 }
@@ -90,7 +94,8 @@ size_t DecodeRle(const THeader& h, const uint8_t* data, size_t size, std::vector
             need(bytes);
             uint8_t* out = room(b);
             const uint8_t* in = data + p;
-            for (int i = 0; i < b; ++i) out[i] = four ? ((i & 1) ? (in[i / 2] & 15) : (in[i / 2] >> 4)) : in[i];
+            for (int i = 0; i < b; ++i)
+                out[i] = four ? ((i & 1) ? (in[i / 2] & 15) : (in[i / 2] >> 4)) : in[i];
             x += b;
             p = std::min(size, p + bytes + (bytes & 1));
         }
@@ -140,8 +145,8 @@ THeader ReadHeader(TStream& s, int64_t room) {
         Fail("the size " + std::to_string(h.Width) + " x " + std::to_string(height) + " is too large");
     h.Height = int(height);
     if (!ValidFormat(h.BitCount, h.Compression))
-        Fail(std::to_string(h.BitCount) + " bits per pixel with compression " + std::to_string(h.Compression) +
-             " is not supported");
+        Fail(std::to_string(h.BitCount) + " bits per pixel with compression " +
+             std::to_string(h.Compression) + " is not supported");
 
     if (h.Compression == BI_BITFIELDS) {
         if (size < 52) {  // the masks follow a plain info header
@@ -183,15 +188,24 @@ THeader ReadHeader(TStream& s, int64_t room) {
 size_t DecodePixels(const THeader& h, const uint8_t* data, size_t size, TBitmap& out,
                     std::vector<uint8_t>* alpha) {
     const int W = h.Width, H = h.Height, bits = h.BitCount;
+    const bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
+    const int64_t stride = RowStride(W, bits);
+    const int64_t rowBytes = (int64_t(W) * bits + 7) / 8;
+    // The last row may lack its padding. RLE codes cover any size in a few bytes: MaxPixels bounds those.
+    if (!rle && (H - 1) * stride + rowBytes > int64_t(size)) Fail("the pixel data is truncated");
     out.SetSize(W, H);
     out.Palette = bits <= 8 ? h.Table : TPalette();
-    out.PixelFormat = bits == 1 ? pf1bit : bits == 4 ? pf4bit : bits == 8 ? pf8bit : bits == 32 ? pf32bit : pf24bit;
+    out.PixelFormat = bits == 1    ? pf1bit
+                      : bits == 4  ? pf4bit
+                      : bits == 8  ? pf8bit
+                      : bits == 32 ? pf32bit
+                                   : pf24bit;
     // Indices past the table read as black.
     uint32_t lut[256];
     for (size_t i = 0; i < 256; ++i) lut[i] = ColorToPixel(i < h.Table.size() ? h.Table[i] : clBlack);
     auto row = [&](int fileRow) { return out.ScanLine(h.TopDown ? fileRow : H - 1 - fileRow); };
 
-    if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
+    if (rle) {
         std::vector<uint8_t> index(size_t(W) * size_t(H), 0);
         size_t used = DecodeRle(h, data, size, index);
         for (int r = 0; r < H; ++r) {
@@ -202,14 +216,10 @@ size_t DecodePixels(const THeader& h, const uint8_t* data, size_t size, TBitmap&
         return used;
     }
 
-    const int64_t stride = RowStride(W, bits);
-    const int64_t rowBytes = (int64_t(W) * bits + 7) / 8;
     const bool keepAlpha = alpha && bits == 32 && h.Compression == BI_RGB;
     if (keepAlpha) alpha->assign(size_t(W) * size_t(H), 0);
     const TChannel red(h.Masks[0]), green(h.Masks[1]), blue(h.Masks[2]);
     for (int r = 0; r < H; ++r) {
-        // The last row may lack its padding.
-        if (r * stride + rowBytes > int64_t(size)) Fail("the pixel data is truncated");
         const uint8_t* in = data + r * stride;
         uint32_t* o = row(r);
         switch (bits) {
@@ -258,7 +268,7 @@ void Put32(uint8_t* p, uint32_t v) {
 TPalette DefaultPalette(int bits) {
     if (bits == 1) return {clBlack, clWhite};
     if (bits == 4)
-        return {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clSilver,
+        return {clBlack, clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clSilver,
                 clGray,  clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
     TPalette p;
     for (int r = 0; r < 6; ++r)
@@ -284,8 +294,10 @@ public:
     }
     uint8_t operator()(uint32_t pixel) {
         pixel |= 0xFF000000u;
+        if (pixel == Last) return LastIndex;  // neighbours are mostly alike
+        Last = pixel;
         auto it = Known.find(pixel);
-        if (it != Known.end()) return it->second;
+        if (it != Known.end()) return LastIndex = it->second;
         uint8_t best = 0;
         int64_t bestDistance = INT64_MAX;
         for (size_t i = 0; i < Entries.size(); ++i) {
@@ -299,12 +311,14 @@ public:
             }
         }
         Known.emplace(pixel, best);
-        return best;
+        return LastIndex = best;
     }
 
 private:
     std::vector<uint32_t> Entries;
     std::unordered_map<uint32_t, uint8_t> Known;
+    uint32_t Last = 0;  // never a real pixel: those are opaque
+    uint8_t LastIndex = 0;
 };
 
 }  // namespace
@@ -336,7 +350,8 @@ void TBitmap::LoadFromStream(TStream& stream) {
         size_t used = dib::DecodePixels(h, data.data(), data.size(), next);
         // Leave the stream after the pixels: a bitmap may sit inside a larger file. RLE data
         // may be padded to the size its header states.
-        stream.SetPosition(dataStart + std::max<int64_t>(int64_t(used), h.SizeImage <= want ? h.SizeImage : 0));
+        stream.SetPosition(dataStart +
+                           std::max<int64_t>(int64_t(used), h.SizeImage <= want ? h.SizeImage : 0));
         // Only now that everything decoded does this bitmap change.
         Pixels.swap(next.Pixels);
         W = next.W;
@@ -350,9 +365,9 @@ void TBitmap::LoadFromStream(TStream& stream) {
 
 void TBitmap::SaveToStream(TStream& stream) const {
     if (W == 0 || H == 0) throw EInvalidGraphic("Cannot save an empty bitmap");
-    const int bits = PixelFormat == pf1bit ? 1
-                     : PixelFormat == pf4bit ? 4
-                     : PixelFormat == pf8bit ? 8
+    const int bits = PixelFormat == pf1bit    ? 1
+                     : PixelFormat == pf4bit  ? 4
+                     : PixelFormat == pf8bit  ? 8
                      : PixelFormat == pf32bit ? 32
                                               : 24;
     TPalette palette;
@@ -392,9 +407,15 @@ void TBitmap::SaveToStream(TStream& stream) const {
         for (int x = 0; x < W; ++x) {
             const uint32_t v = in[x];
             switch (bits) {
-                case 1: o[x >> 3] |= uint8_t((index(v) & 1) << (7 - (x & 7))); break;
-                case 4: o[x >> 1] |= uint8_t((index(v) & 15) << ((x & 1) ? 0 : 4)); break;
-                case 8: o[x] = index(v); break;
+                case 1:
+                    o[x >> 3] |= uint8_t((index(v) & 1) << (7 - (x & 7)));
+                    break;
+                case 4:
+                    o[x >> 1] |= uint8_t((index(v) & 15) << ((x & 1) ? 0 : 4));
+                    break;
+                case 8:
+                    o[x] = index(v);
+                    break;
                 case 24:
                 case 32: {
                     uint8_t* q = o + x * (bits / 8);

@@ -351,9 +351,18 @@ TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
     p8.Table = {Gray, Red, Lime, Blue};
     p8.Pixels = {0, 1, 2, 3, 3, 2, 1, 0};
     const Bytes good = MakeBmp(p8);
-    auto patch32 = [&](size_t at, uint32_t v) {
+    struct TPatch {
+        size_t At;
+        uint32_t Value;
+        int Size = 4;  // bytes
+    };
+    auto patch = [&](std::initializer_list<TPatch> patches) {
         Bytes b = good;
-        Put32(b, at, v);
+        for (const TPatch& p : patches) {
+            if (p.Size == 4) Put32(b, p.At, p.Value);
+            if (p.Size == 2) Put16(b, p.At, p.Value);
+            if (p.Size == 1) b[p.At] = uint8_t(p.Value);
+        }
         return b;
     };
     auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + long(n)); };
@@ -377,22 +386,22 @@ TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
     const Case cases[] = {
         {"empty stream", {}},
         {"file header cut", cut(10)},
-        {"no BM signature", [&] { Bytes b = good; b[0] = 'X'; return b; }()},
+        {"no BM signature", patch({{0, 'X', 1}})},
         {"info header cut", cut(30)},
-        {"unknown header size", patch32(14, 20)},
-        {"header size past the end", patch32(14, 0xFFFFFFF0)},
-        {"zero width", patch32(18, 0)},
-        {"negative width", patch32(18, uint32_t(-5))},
-        {"zero height", patch32(22, 0)},
-        {"too many pixels", [&] { Bytes b = patch32(18, 100000); Put32(b, 22, 100000); return b; }()},
-        {"extreme size", [&] { Bytes b = patch32(18, 0x7FFFFFFF); Put32(b, 22, 0x80000000); return b; }()},
-        {"2 bits per pixel", [&] { Bytes b = good; Put16(b, 28, 2); return b; }()},
-        {"RLE8 on 4 bits", [&] { Bytes b = good; Put16(b, 28, 4); Put32(b, 30, 1); return b; }()},
-        {"bit fields on 8 bits", patch32(30, 3)},
-        {"JPEG compression", patch32(30, 4)},
-        {"offset past the end", patch32(10, uint32_t(good.size() + 1))},
-        {"offset inside the file header", patch32(10, 6)},
-        {"offset inside the info header", patch32(10, 20)},
+        {"unknown header size", patch({{14, 20}})},
+        {"header size past the end", patch({{14, 0xFFFFFFF0}})},
+        {"zero width", patch({{18, 0}})},
+        {"negative width", patch({{18, uint32_t(-5)}})},
+        {"zero height", patch({{22, 0}})},
+        {"too many pixels", patch({{18, 100000}, {22, 100000}})},
+        {"extreme size", patch({{18, 0x7FFFFFFF}, {22, 0x80000000}})},
+        {"2 bits per pixel", patch({{28, 2, 2}})},
+        {"RLE8 on 4 bits", patch({{28, 4, 2}, {30, 1}})},
+        {"bit fields on 8 bits", patch({{30, 3}})},
+        {"JPEG compression", patch({{30, 4}})},
+        {"offset past the end", patch({{10, uint32_t(good.size() + 1)}})},
+        {"offset inside the file header", patch({{10, 6}})},
+        {"offset inside the info header", patch({{10, 20}})},
         {"pixels cut", cut(good.size() - 4)},
         {"colour table cut", tableCut},
         {"RLE8 run past the row", rle(8, {6, 1, 0, 1})},

@@ -74,7 +74,8 @@ void TIcon::LoadFromStream(TStream& stream) {
         uint8_t head[6];
         dib::ReadExact(stream, head, 6, "the icon directory");
         const int type = dib::U16(head + 2);
-        if (dib::U16(head) != 0 || (type != 1 && type != 2)) dib::Fail("the icon directory header is not valid");
+        if (dib::U16(head) != 0 || (type != 1 && type != 2))
+            dib::Fail("the icon directory header is not valid");
         const int count = dib::U16(head + 4);
         if (count == 0) dib::Fail("the icon holds no images");
         std::vector<uint8_t> dir(size_t(count) * 16);
