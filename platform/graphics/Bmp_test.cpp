@@ -28,7 +28,7 @@ void Append32(Bytes& b, uint32_t v) {
 }
 
 // A BMP file written field by field, so that tests can state layouts our writer never produces.
-struct TBmpSpec {
+struct TBmpLayout {
     int HeaderSize = 40;
     int Width = 1;
     int Height = 1;  // negative: top-down
@@ -40,7 +40,7 @@ struct TBmpSpec {
     Bytes Pixels;
 };
 
-Bytes MakeBmp(const TBmpSpec& s) {
+Bytes MakeBmp(const TBmpLayout& s) {
     Bytes b(14, 0);
     b[0] = 'B';
     b[1] = 'M';
@@ -170,7 +170,7 @@ TEST(Bmp, PaletteFormatsMapToTheNearestEntry) {
 }
 
 TEST(Bmp, ReadsTopDownTwentyFourBits) {
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = 3;
     s.Height = -2;
     s.Pixels = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,     // top: red, lime, blue, padding
@@ -219,7 +219,7 @@ TEST(Bmp, ReadsRunLengthEncoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBmpSpec s;
+        TBmpLayout s;
         s.Width = c.Width;
         s.Height = c.Height;
         s.Bits = c.Bits;
@@ -255,7 +255,7 @@ TEST(Bmp, ReadsSixteenAndThirtyTwoBitLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBmpSpec s;
+        TBmpLayout s;
         s.HeaderSize = c.HeaderSize;
         s.Width = int(c.Values.size());
         s.Bits = c.Bits;
@@ -272,7 +272,7 @@ TEST(Bmp, ReadsSixteenAndThirtyTwoBitLayouts) {
 
 TEST(Bmp, ColourTables) {
     // OS/2 core header: three-byte entries, the table cut short by the pixel offset.
-    TBmpSpec core;
+    TBmpLayout core;
     core.HeaderSize = 12;
     core.Width = 2;
     core.Height = 2;
@@ -285,7 +285,7 @@ TEST(Bmp, ColourTables) {
     EXPECT_EQ(Colors(bmp), (std::vector<TColor>{Red, Lime, Blue, Lime}));
 
     // A short table: indices past it read as black, never from outside the table.
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = 3;
     s.Bits = 8;
     s.ClrUsed = 2;
@@ -343,7 +343,7 @@ TEST(Bmp, ReadsTheCommittedPattern) {
 }
 
 TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
-    TBmpSpec p8;
+    TBmpLayout p8;
     p8.Width = 4;
     p8.Height = 2;
     p8.Bits = 8;
@@ -367,14 +367,14 @@ TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
     };
     auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + long(n)); };
     auto rle = [&](int bits, Bytes data) {
-        TBmpSpec s = p8;
+        TBmpLayout s = p8;
         s.Width = 5;
         s.Bits = bits;
         s.Compression = bits == 8 ? 1 : 2;
         s.Pixels = std::move(data);
         return MakeBmp(s);
     };
-    TBmpSpec noOffset = p8;  // offset 0, and the file ends inside the colour table
+    TBmpLayout noOffset = p8;  // offset 0, and the file ends inside the colour table
     Bytes tableCut = MakeBmp(noOffset);
     Put32(tableCut, 10, 0);
     tableCut.resize(14 + 40 + 8);

@@ -27,7 +27,8 @@ void Measure(TStream& s, int64_t start, TEntry& e, int number) {
     if (e.Png) {
         if (n < 26) dib::Fail("PNG image " + std::to_string(number) + " is truncated");
         static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};  // by PNG colour type
-        e.Area = int64_t(BigEndian32(b + 16)) * BigEndian32(b + 20);
+        auto side = [](const uint8_t* q) { return std::min<int64_t>(BigEndian32(q), 0x7FFFFFFF); };
+        e.Area = side(b + 16) * side(b + 20);
         e.Bits = b[24] * (b[25] < 7 ? channels[b[25]] : 0);
     } else {
         if (n < 16) dib::Fail("image " + std::to_string(number) + " is truncated");
