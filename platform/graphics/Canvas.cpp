@@ -92,20 +92,3 @@ void TCanvas::StretchBlt(const TRect& dest, const TBitmap& source, const TRect& 
     }
 }
 
-void TCanvas::FillRect(int x1, int y1, int x2, int y2) {}
-void TCanvas::FrameRect(const TRect& r) {}
-void TCanvas::LineTo(int x, int y) { FPenPos = TPoint{x, y}; }
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {}
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {}
-void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {}
-void TCanvas::Arc(int, int, int, int, int, int, int, int) {}
-void TCanvas::Chord(int, int, int, int, int, int, int, int) {}
-void TCanvas::Pie(int, int, int, int, int, int, int, int) {}
-void TCanvas::Polygon(const TPoint* points, int count) {}
-void TCanvas::PolyPolygon(const TPoint* points, const int* counts, int polygons) {}
-void TCanvas::Polyline(const TPoint* points, int count) {}
-void TCanvas::TextOut(int x, int y, const std::string& text) {}
-void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {}
-int TCanvas::TextWidth(const std::string& text) { return 0; }
-int TCanvas::TextHeight(const std::string& text) { return 0; }
-TTextMetrics TCanvas::TextMetrics() { return {}; }
