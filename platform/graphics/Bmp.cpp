@@ -56,8 +56,10 @@ struct TChannel {
     }
 };
 
-// Decodes BI_RLE8 / BI_RLE4 into one palette index per pixel, rows in file order.
-size_t DecodeRle(const THeader& h, const uint8_t* data, size_t size, std::vector<uint8_t>& index) {
+// Walks BI_RLE8 / BI_RLE4 codes, checking each against the image, and hands every pixel the codes
+// set to put(file row, x, palette index). Returns the bytes the codes took.
+template <class Put>
+size_t WalkRle(const THeader& h, const uint8_t* data, size_t size, Put put) {
     const bool four = h.Compression == BI_RLE4;
     const int W = h.Width, H = h.Height;
     size_t p = 0;
@@ -67,15 +69,14 @@ size_t DecodeRle(const THeader& h, const uint8_t* data, size_t size, std::vector
     };
     auto room = [&](int n) {
         if (y >= H || n > W - x) Fail("an RLE run passes the end of the row");
-        return index.data() + size_t(y) * size_t(W) + size_t(x);
     };
     for (;;) {
         need(2);
         const uint8_t a = data[p], b = data[p + 1];
         p += 2;
         if (a > 0) {  // a pixels of one value (two alternating nibbles for RLE4)
-            uint8_t* out = room(a);
-            for (int i = 0; i < a; ++i) out[i] = four ? ((i & 1) ? (b & 15) : (b >> 4)) : b;
+            room(a);
+            for (int i = 0; i < a; ++i) put(y, x + i, four ? ((i & 1) ? (b & 15) : (b >> 4)) : b);
             x += a;
         } else if (b == 0) {  // end of row
             x = 0;
@@ -92,10 +93,10 @@ size_t DecodeRle(const THeader& h, const uint8_t* data, size_t size, std::vector
         } else {  // b literal pixels, padded to a 16-bit boundary
             size_t bytes = four ? (size_t(b) + 1) / 2 : b;
             need(bytes);
-            uint8_t* out = room(b);
+            room(b);
             const uint8_t* in = data + p;
             for (int i = 0; i < b; ++i)
-                out[i] = four ? ((i & 1) ? (in[i / 2] & 15) : (in[i / 2] >> 4)) : in[i];
+                put(y, x + i, four ? ((i & 1) ? (in[i / 2] & 15) : (in[i / 2] >> 4)) : in[i]);
             x += b;
             p = std::min(size, p + bytes + (bytes & 1));
         }
@@ -191,8 +192,12 @@ size_t DecodePixels(const THeader& h, const uint8_t* data, size_t size, TBitmap&
     const bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
     const int64_t stride = RowStride(W, bits);
     const int64_t rowBytes = (int64_t(W) * bits + 7) / 8;
-    // The last row may lack its padding. RLE codes cover any size in a few bytes: MaxPixels bounds those.
-    if (!rle && (H - 1) * stride + rowBytes > int64_t(size)) Fail("the pixel data is truncated");
+    // Damaged data raises before anything is allocated. The last row may lack its padding; RLE codes
+    // can cover any size in a few bytes, so only MaxPixels bounds those.
+    if (rle)
+        WalkRle(h, data, size, [](int, int, uint8_t) {});
+    else if ((H - 1) * stride + rowBytes > int64_t(size))
+        Fail("the pixel data is truncated");
     out.SetSize(W, H);
     out.Palette = bits <= 8 ? h.Table : TPalette();
     out.PixelFormat = bits == 1    ? pf1bit
@@ -206,14 +211,8 @@ size_t DecodePixels(const THeader& h, const uint8_t* data, size_t size, TBitmap&
     auto row = [&](int fileRow) { return out.ScanLine(h.TopDown ? fileRow : H - 1 - fileRow); };
 
     if (rle) {
-        std::vector<uint8_t> index(size_t(W) * size_t(H), 0);
-        size_t used = DecodeRle(h, data, size, index);
-        for (int r = 0; r < H; ++r) {
-            uint32_t* o = row(r);
-            const uint8_t* in = index.data() + size_t(r) * size_t(W);
-            for (int x = 0; x < W; ++x) o[x] = lut[in[x]];
-        }
-        return used;
+        std::fill(out.Bits(), out.Bits() + size_t(W) * size_t(H), lut[0]);  // pixels the codes skip
+        return WalkRle(h, data, size, [&](int fileRow, int x, uint8_t v) { row(fileRow)[x] = lut[v]; });
     }
 
     const bool keepAlpha = alpha && bits == 32 && h.Compression == BI_RGB;

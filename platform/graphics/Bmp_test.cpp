@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DecoderTesting.h"
 #include "Graphics.h"
 
 namespace {
@@ -432,6 +433,31 @@ TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
         EXPECT_EQ(bmp.Palette, TPalette{Blue});
         EXPECT_EQ(bmp.PixelFormat, pf32bit);
     }
+}
+
+TEST(Bmp, EveryByteFlipDecodesOrThrows) {
+    TBmpLayout rle8;
+    rle8.Width = 5;
+    rle8.Height = 3;
+    rle8.Bits = 8;
+    rle8.Compression = 1;
+    rle8.ClrUsed = 4;
+    rle8.Table = {Gray, Red, Lime, Blue};
+    rle8.Pixels = {3, 1, 2, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 1, 3, 0, 1};
+    TBmpLayout rle4 = rle8;
+    rle4.Bits = 4;
+    rle4.Compression = 2;
+    TBmpLayout fields;
+    fields.Width = 3;
+    fields.Height = -2;
+    fields.Bits = 16;
+    fields.Compression = 3;
+    fields.Masks = {0xF800, 0x07E0, 0x001F};
+    fields.Pixels.assign(16, 0x5C);
+    TBitmap paletted(5, 3);
+    paletted.PixelFormat = pf8bit;
+    for (const Bytes& b : {MakeBmp(rle8), MakeBmp(rle4), MakeBmp(fields), Save(paletted)})
+        LoadEveryByteFlip<TBitmap>(b);
 }
 
 TEST(Bmp, SavingAnEmptyBitmapRaises) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DecoderTesting.h"
 #include "Picture.h"
 
 namespace {
@@ -218,6 +219,14 @@ TEST(Icon, DamagedIconsRaiseAndLeaveTheIconAlone) {
         Load(icon, IcoFile({PngBytes(keep)}));
         ExpectRejected(icon, c.Data, "Icon image is not valid: ");
     }
+}
+
+TEST(Icon, EveryByteFlipDecodesOrThrows) {
+    TBitmap paletted(4, 2);
+    paletted.PixelFormat = pf4bit;
+    const Bytes png = PngBytes(Argb(2, 2, {0xFF000000, 0x00000000, 0x80FF0000, 0xFFFFFFFF}));
+    LoadEveryByteFlip<TIcon>(IcoFile({DibEntry(paletted, {1, 0, 0, 1, 0, 1, 1, 0}), png}));
+    LoadEveryByteFlip<TPngImage>(png);
 }
 
 TEST(Png, TransparencyBecomesTheMask) {
