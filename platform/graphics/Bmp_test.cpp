@@ -101,6 +101,31 @@ TColor Sample(int i) { return RGB(i * 37 + 11, 255 - i * 13, i * i * 7); }
 
 constexpr TColor Gray = clGray, Red = clRed, Lime = clLime, Blue = clBlue;
 
+// Five pixels wide over a four-colour table, the codes as given.
+Bytes RleFile(int bits, int height, Bytes codes) {
+    TBmpLayout s;
+    s.Width = 5;
+    s.Height = height;
+    s.Bits = bits;
+    s.Compression = bits == 8 ? 1 : 2;
+    s.ClrUsed = 4;
+    s.Table = {Gray, Red, Lime, Blue};
+    s.Pixels = std::move(codes);
+    return MakeBmp(s);
+}
+
+const Bytes kRle8Codes = {
+    3, 1, 2, 2, 0, 0,  // bottom row: 3 x red, 2 x lime, end of row
+    0, 3, 1, 2, 3, 0,  // literal red, lime, blue, padded to even
+    0, 2, 1, 1,        // move one right and one up; the skipped pixels keep entry 0
+    1, 3, 0, 1,        // one blue, end of bitmap
+};
+const Bytes kRle4Codes = {
+    5, 0x12, 0, 0,     // bottom row: nibbles 1 and 2 alternate
+    0, 3, 0x31, 0x20,  // literal 3, 1, 2
+    2, 0x33, 0, 1,     // two of entry 3, end of bitmap
+};
+
 }  // namespace
 
 TEST(Bmp, RoundTripKeepsPixelsPaletteAndFormat) {
@@ -117,7 +142,8 @@ TEST(Bmp, RoundTripKeepsPixelsPaletteAndFormat) {
         bmp.PixelFormat = c.Format;
         for (int i = 0; i < c.Colours; ++i) bmp.Palette.push_back(Sample(i));
         for (int i = 0; i < c.Width * c.Height; ++i)
-            bmp.Canvas()->SetPixel(i % c.Width, i / c.Width, c.Colours ? bmp.Palette[size_t(i % c.Colours)] : Sample(i));
+            bmp.ScanLine(i / c.Width)[i % c.Width] =
+                ColorToPixel(c.Colours ? bmp.Palette[size_t(i % c.Colours)] : Sample(i));
 
         Bytes first = Save(bmp);
         TBitmap back;
@@ -187,51 +213,20 @@ TEST(Bmp, ReadsTopDownTwentyFourBits) {
 
 TEST(Bmp, ReadsRunLengthEncoding) {
     struct Case {
-        const char* Name;
-        int Width, Height, Bits;
-        uint32_t Compression;
-        Bytes Data;
+        int Bits, Height;
+        Bytes Codes;
         std::vector<TColor> Expected;  // top row first
     };
     const Case cases[] = {
-        {"RLE8",
-         5,
-         3,
-         8,
-         1,
-         {
-             3, 1, 2, 2, 0, 0,     // bottom row: 3 x red, 2 x lime, end of row
-             0, 3, 1, 2, 3, 0,     // literal red, lime, blue, padded to even
-             0, 2, 1, 1,           // move one right and one up; the skipped pixels keep entry 0
-             1, 3, 0, 1,           // one blue, end of bitmap
-         },
-         {Gray, Gray, Gray, Gray, Blue, Red, Lime, Blue, Gray, Gray, Red, Red, Red, Lime, Lime}},
-        {"RLE4",
-         5,
-         2,
-         4,
-         2,
-         {
-             5, 0x12, 0, 0,        // bottom row: nibbles 1 and 2 alternate
-             0, 3, 0x31, 0x20,     // literal 3, 1, 2
-             2, 0x33, 0, 1,        // two of entry 3, end of bitmap
-         },
-         {Blue, Red, Lime, Blue, Blue, Red, Lime, Red, Lime, Red}},
+        {8, 3, kRle8Codes, {Gray, Gray, Gray, Gray, Blue, Red, Lime, Blue, Gray, Gray, Red, Red, Red, Lime, Lime}},
+        {4, 2, kRle4Codes, {Blue, Red, Lime, Blue, Blue, Red, Lime, Red, Lime, Red}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TBmpLayout s;
-        s.Width = c.Width;
-        s.Height = c.Height;
-        s.Bits = c.Bits;
-        s.Compression = c.Compression;
-        s.Table = {Gray, Red, Lime, Blue};
-        s.ClrUsed = 4;
-        s.Pixels = c.Data;
+        SCOPED_TRACE(c.Bits);
         TBitmap bmp;
-        Load(bmp, MakeBmp(s));
+        Load(bmp, RleFile(c.Bits, c.Height, c.Codes));
         EXPECT_EQ(Colors(bmp), c.Expected);
-        EXPECT_EQ(bmp.Palette, s.Table);
+        EXPECT_EQ(bmp.Palette, (TPalette{Gray, Red, Lime, Blue}));
         EXPECT_EQ(bmp.PixelFormat, c.Bits == 8 ? pf8bit : pf4bit);
     }
 }
@@ -251,7 +246,8 @@ TEST(Bmp, ReadsSixteenAndThirtyTwoBitLayouts) {
          {Red, Lime, Blue, clWhite, RGB(8, 4, 8), RGB(132, 130, 132)}},
         {"565 masks in a V5 header", 124, 16, 3, m565, {0x001F, 0xF800}, {Blue, Red}},
         {"555 without masks", 40, 16, 0, {}, {0x7C00, 0x03E0, 0x001F, 0x7FFF}, {Red, Lime, Blue, clWhite}},
-        {"32 bits, red in the low byte", 40, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {0x00332211}, {RGB(0x11, 0x22, 0x33)}},
+        {"32 bits, red in the low byte", 40, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {0x00332211},
+         {RGB(0x11, 0x22, 0x33)}},
         {"32 bits in a V4 header", 108, 32, 0, {}, {0xAA112233}, {RGB(0x11, 0x22, 0x33)}},
     };
     for (const Case& c : cases) {
@@ -367,14 +363,7 @@ TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
         return b;
     };
     auto cut = [&](size_t n) { return Bytes(good.begin(), good.begin() + long(n)); };
-    auto rle = [&](int bits, Bytes data) {
-        TBmpLayout s = p8;
-        s.Width = 5;
-        s.Bits = bits;
-        s.Compression = bits == 8 ? 1 : 2;
-        s.Pixels = std::move(data);
-        return MakeBmp(s);
-    };
+    auto rle = [](int bits, Bytes codes) { return RleFile(bits, 2, std::move(codes)); };
     TBmpLayout noOffset = p8;  // offset 0, and the file ends inside the colour table
     Bytes tableCut = MakeBmp(noOffset);
     Put32(tableCut, 10, 0);
@@ -436,17 +425,6 @@ TEST(Bmp, DamagedFilesRaiseAndLeaveTheBitmapAlone) {
 }
 
 TEST(Bmp, EveryByteFlipDecodesOrThrows) {
-    TBmpLayout rle8;
-    rle8.Width = 5;
-    rle8.Height = 3;
-    rle8.Bits = 8;
-    rle8.Compression = 1;
-    rle8.ClrUsed = 4;
-    rle8.Table = {Gray, Red, Lime, Blue};
-    rle8.Pixels = {3, 1, 2, 2, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 1, 3, 0, 1};
-    TBmpLayout rle4 = rle8;
-    rle4.Bits = 4;
-    rle4.Compression = 2;
     TBmpLayout fields;
     fields.Width = 3;
     fields.Height = -2;
@@ -456,7 +434,8 @@ TEST(Bmp, EveryByteFlipDecodesOrThrows) {
     fields.Pixels.assign(16, 0x5C);
     TBitmap paletted(5, 3);
     paletted.PixelFormat = pf8bit;
-    for (const Bytes& b : {MakeBmp(rle8), MakeBmp(rle4), MakeBmp(fields), Save(paletted)})
+    for (const Bytes& b :
+         {RleFile(8, 3, kRle8Codes), RleFile(4, 2, kRle4Codes), MakeBmp(fields), Save(paletted)})
         LoadEveryByteFlip<TBitmap>(b);
 }
 
