@@ -533,6 +533,11 @@ TApplication::~TApplication() {
     delete FFilter;
 }
 
+std::string TApplication::ExeName() const {
+    if (!FExeName.empty()) return FExeName;
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
 void TApplication::SetTitle(const std::string& t) {
     FTitle = t;
     SetMessageTitle(t);
