@@ -38,12 +38,14 @@ public:
         C.Polygon(v);
     }
     // Both ends drawn.
-    void Line(int x1, int y1, int x2, int y2, TColor c) {
+    void Line(int x1, int y1, int x2, int y2, TColor c) { Path({{x1, y1}, {x2, y2}}, c); }
+    void Path(std::initializer_list<TPoint> pts, TColor c) {
         C.Pen = TPen();
         C.Pen.Color = c;
-        C.MoveTo(Ox + x1, Oy + y1);
-        C.LineTo(Ox + x2, Oy + y2);
-        Dot(x2, y2, c);
+        const TPoint* q = pts.begin();
+        C.MoveTo(Ox + q->X, Oy + q->Y);
+        for (++q; q != pts.end(); ++q) C.LineTo(Ox + q->X, Oy + q->Y);
+        Dot((q - 1)->X, (q - 1)->Y, c);
     }
     void Dot(int x, int y, TColor c) { C.SetPixel(Ox + x, Oy + y, c); }
     // Arc of the ellipse in the inclusive box, counter-clockwise from the radial through (sx, sy)
@@ -162,22 +164,21 @@ void CopyPages(TBitmap& b, int ox, int oy) {
     p.Line(7, 5, 9, 5, clNavy);
 }
 
-// A sheet of questions with ticks, on a clipboard.
+// A sheet of answers on a clipboard: two ticked, one crossed.
 void TestSheet(TBitmap& b) {
     TPixels p(b);
     p.Box(1, 1, 14, 15, clOlive);
     p.Box(3, 3, 12, 14, clWhite, clNone);
     p.Box(5, 0, 10, 3, clSilver);
     for (int y : {6, 9, 12}) {
-        p.Line(4, y - 1, 5, y, clGreen);
-        p.Line(5, y, 7, y - 2, clGreen);
+        if (y < 12) {
+            p.Path({{4, y - 1}, {5, y}, {7, y - 2}}, clGreen);
+        } else {
+            p.Line(4, y - 1, 6, y + 1, clRed);
+            p.Line(6, y - 1, 4, y + 1, clRed);
+        }
         p.Line(8, y - 1, 11, y - 1, clGray);
     }
-    p.Line(4, 11, 6, 13, clRed);
-    p.Line(6, 11, 4, 13, clRed);
-    p.Bar(4, 12, 7, 12, clWhite);
-    p.Line(4, 11, 6, 13, clRed);
-    p.Line(6, 11, 4, 13, clRed);
 }
 
 void Arrow(TBitmap& b, bool right) {
@@ -211,13 +212,24 @@ void DrawBackGlyph(TBitmap& b) {
 
 void DrawFontGlyph(TBitmap& b) {
     // A large and a small letter A.
-    TPixels p(b);
-    p.Poly({{0, 14}, {4, 1}, {7, 1}, {11, 14}, {8, 14}, {7, 11}, {4, 11}, {3, 14}}, clBlack, clNone);
-    p.Poly({{4, 8}, {5, 4}, {6, 4}, {7, 8}}, kGlyphBackground, clNone);
-    p.Line(11, 14, 13, 7, clNavy);
-    p.Line(12, 14, 14, 7, clNavy);
-    p.Line(14, 7, 15, 14, clNavy);
-    p.Line(12, 12, 14, 12, clNavy);
+    PixelMap(b,
+             {
+                 "................",
+                 "................",
+                 "....kkk.........",
+                 "....kkk.........",
+                 "...kk.kk........",
+                 "...kk.kk........",
+                 "..kk...kk.......",
+                 "..kk...kk....n..",
+                 "..kkkkkkk...n.n.",
+                 ".kkkkkkkkk..n.n.",
+                 ".kk.....kk.n...n",
+                 ".kk.....kk.nnnnn",
+                 "kk.......kkn...n",
+                 "kk.......kkn...n",
+             },
+             {{'k', clBlack}, {'n', clNavy}});
 }
 
 void DrawCopyGlyph(TBitmap& b) { CopyPages(b, 0, 0); }
@@ -243,8 +255,7 @@ void DrawOpenTestMenu(TBitmap& b) {
     TPixels p(b);
     p.Poly({{0, 3}, {5, 3}, {6, 5}, {13, 5}, {13, 14}, {0, 14}}, clOlive);
     p.Box(4, 1, 12, 10, clWhite);
-    p.Line(6, 4, 7, 5, clGreen);
-    p.Line(7, 5, 10, 2, clGreen);
+    p.Path({{6, 4}, {7, 5}, {10, 2}}, clGreen);
     p.Line(6, 7, 10, 7, clGray);
     p.Poly({{3, 8}, {15, 8}, {12, 14}, {0, 14}}, clYellow);
 }
@@ -286,8 +297,8 @@ void DrawInjectionMenu(TBitmap& b) {
 
 void DrawBlowMenu(TBitmap& b) {
     TPixels p(b);
-    p.Box(0, 1, 2, 15, clTeal);
-    p.Box(13, 1, 15, 15, clTeal);
+    p.Box(0, 1, 2, 14, clTeal);
+    p.Box(13, 1, 15, 14, clTeal);
     p.Box(6, 1, 9, 4, clBlue);
     p.Poly({{6, 4}, {9, 4}, {11, 6}, {11, 14}, {4, 14}, {4, 6}}, clBlue);
     p.Line(6, 6, 6, 12, clAqua);
@@ -301,12 +312,9 @@ void DrawVacuumMenu(TBitmap& b) {
         p.Line(x + 2, 5, x + 4, 3, clRed);
     }
     p.Box(5, 9, 10, 13, clOlive);
-    p.Box(0, 14, 15, 15, clSilver);
-    p.Line(0, 12, 3, 12, clBlue);
-    p.Line(3, 12, 3, 8, clBlue);
-    p.Line(4, 8, 11, 8, clBlue);
-    p.Line(12, 8, 12, 12, clBlue);
-    p.Line(12, 12, 15, 12, clBlue);
+    p.Box(1, 14, 15, 15, clSilver);
+    // The sheet drawn down over the mould.
+    p.Path({{0, 12}, {3, 12}, {3, 8}, {12, 8}, {12, 12}, {15, 12}}, clBlue);
     p.Line(4, 7, 11, 7, clBlue);
 }
 

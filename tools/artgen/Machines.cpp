@@ -137,7 +137,7 @@ void DrawExtruder(TCanvas& c, const TRect& box) {
     s.Box(10, 51, 15, 62, ink::FrameShade);
     s.Box(72, 51, 77, 62, ink::FrameShade);
     // Drive: motor and gearbox.
-    s.Round(0, 22, 13, 46, 2, ink::Motor);
+    s.RoundBox(0, 22, 13, 46, 2, ink::Motor);
     s.Line({2, 28}, {11, 28}, Cube(0, 2, 1));
     s.Line({2, 33}, {11, 33}, Cube(0, 2, 1));
     s.Line({2, 38}, {11, 38}, Cube(0, 2, 1));
@@ -177,7 +177,7 @@ void DrawInjectionMoulder(TCanvas& c, const TRect& box) {
     BarrelSection(s, 45, 82, 25, 37, 6);
     HeaterBands(s, 45, 70, 25, 37, 3);
     Hopper(s, 75, 5, 25, 9, 3);
-    s.Round(82, 22, 97, 40, 3, ink::Motor);
+    s.RoundBox(82, 22, 97, 40, 3, ink::Motor);
     s.Line({84, 31}, {95, 31}, Cube(0, 2, 1));
     s.Box(45, 37, 47, 50, ink::SteelShade);
     s.Box(80, 37, 82, 50, ink::SteelShade);
@@ -222,7 +222,7 @@ void DrawVacuumFormer(TCanvas& c, const TRect& box) {
     StraightArrow(s, {40, 81}, {40, 91}, Cube(0, 0, 4), 1.4);
     StraightArrow(s, {60, 81}, {60, 91}, Cube(0, 0, 4), 1.4);
     // The mould, and the softened sheet drawn down over it from the clamp frames.
-    s.Round(34, 46, 66, 69, 6, ink::Wood);
+    s.RoundBox(34, 46, 66, 69, 6, ink::Wood);
     s.Line({38, 50}, {62, 50}, Cube(5, 4, 2));
     s.Lines({{12, 39}, {22, 66}, {32, 66}, {32, 50}, {36, 44}, {64, 44}, {68, 50}, {68, 66}, {78, 66}, {88, 39}},
             Cube(0, 3, 4), 2);
@@ -315,9 +315,9 @@ void DrawRotationalMoulder(TCanvas& c, const TRect& box) {
     s.Line({40, 43}, {50, 43}, ink::SteelDeep, 1.4);
     s.Line({78, 43}, {90, 43}, ink::SteelDeep, 1.4);
     // The mould cut open: a skin of plastic building up inside the hollow.
-    s.Round(48, 27, 80, 59, 8, ink::Steel);
-    s.Round(51, 30, 77, 56, 6, Cube(5, 3, 1), clNone);
-    s.Round(54, 33, 74, 53, 4, ink::Cavity, clNone);
+    s.RoundBox(48, 27, 80, 59, 8, ink::Steel);
+    s.RoundBox(51, 30, 77, 56, 6, Cube(5, 3, 1), clNone);
+    s.RoundBox(54, 33, 74, 53, 4, ink::Cavity, clNone);
     Pellets(s, 55, 47, 73, 53, 6, 1.2, 9);
     TurnArrow(s, 28, 43, 5, 12, 120, 420, Cube(4, 0, 0));
     TurnArrow(s, 64, 43, 33, 33, 60, 120, Cube(0, 0, 4));

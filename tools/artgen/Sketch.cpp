@@ -34,7 +34,7 @@ void TSketch::Box(double x1, double y1, double x2, double y2, TColor fill, TColo
         C.Rectangle(X(x1), Y(y1), X(x2), Y(y2));
 }
 
-void TSketch::Round(double x1, double y1, double x2, double y2, double r, TColor fill, TColor pen) {
+void TSketch::RoundBox(double x1, double y1, double x2, double y2, double r, TColor fill, TColor pen) {
     Use(fill, pen);
     C.RoundRect(X(x1), Y(y1), X(x2), Y(y2), Len(2 * r), Len(2 * r));
 }

@@ -29,7 +29,7 @@ public:
 
     // Outline clNone leaves the outline out; fill clNone leaves the inside alone.
     void Box(double x1, double y1, double x2, double y2, TColor fill, TColor pen = clBlack);
-    void Round(double x1, double y1, double x2, double y2, double r, TColor fill, TColor pen = clBlack);
+    void RoundBox(double x1, double y1, double x2, double y2, double r, TColor fill, TColor pen = clBlack);
     void Oval(double cx, double cy, double rx, double ry, TColor fill, TColor pen = clBlack);
     void Poly(std::initializer_list<P> pts, TColor fill, TColor pen = clBlack);
     void Line(P a, P b, TColor pen, double width = 0);
