@@ -78,8 +78,13 @@ void HeaterBands(TSketch& s, double x1, double x2, double y1, double y2, int n) 
 
 void Plate(TSketch& s, double x1, double y1, double x2, double y2, TColor fill) {
     s.Box(x1, y1, x2, y2, fill);
-    if (s.Y(y2) - s.Y(y1) >= 4) s.Line({x1 + 1 / s.Scale(), y1 + 1 / s.Scale()}, {x2 - 2 / s.Scale(), y1 + 1 / s.Scale()},
-                                        ink::Highlight);
+    // A lit edge one pixel inside the outline, where the plate is thick enough to show it.
+    const int left = s.X(x1) + 1, right = s.X(x2) - 1, y = s.Y(y1) + 1;
+    if (s.Y(y2) - s.Y(y1) < 4 || right <= left) return;
+    s.C.Pen = TPen();
+    s.C.Pen.Color = ink::Highlight;
+    s.C.MoveTo(left, y);
+    s.C.LineTo(right - 1, y);
 }
 
 void Roll(TSketch& s, double cx, double cy, double r) {
