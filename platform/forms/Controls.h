@@ -13,6 +13,7 @@
 class QWidget;
 class QObject;
 class QEvent;
+class QMouseEvent;
 class QFont;
 class TWinControl;
 class TPopupMenu;
@@ -53,6 +54,11 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // Runs an event handler; an exception that leaves it goes to the application's handler.
 void Dispatch(const std::function<void()>& handler);
+
+// A Qt mouse event's button and shift state as controls see them, for a control that forwards the
+// events of an inner widget (a scroll area's viewport); false for a button controls do not know.
+bool MouseButtonOf(const QMouseEvent* e, TMouseButton& button);
+TShiftState MouseShiftOf(const QMouseEvent* e);
 
 class TComponent : public TObject {
 public:
