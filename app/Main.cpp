@@ -128,7 +128,7 @@ void TMainFrm::FormCreate(TObject*) {
     }
     Application->HelpFile = folder + "vosk2.hlp";
     MainPC->SetActivePage(Tabs[0]);
-    Application->OnHint = Bind(this, &TMainFrm::ApplicationHint).operator TNotifyEvent();
+    Application->OnHint = [this](TObject* s) { ApplicationHint(s); };
     if (startPage) std::rethrow_exception(startPage);
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWidget>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,7 @@ struct ProgramFolder {
     explicit ProgramFolder(std::initializer_list<const char*> leaveOut) {
         Dir = fs::temp_directory_path() / ("tarnwick-main-" + std::to_string(::getpid()) + "-" + std::to_string(++Count));
         fs::remove_all(Dir);
+        fs::create_directories(Dir);
         fs::path build = fs::path(QCoreApplication::applicationDirPath().toStdString());
         fs::copy(build / "data", Dir / "data", fs::copy_options::recursive);
         for (const char* f : leaveOut) fs::remove(Dir / f);
@@ -121,17 +124,21 @@ TEST_F(MainWindow, MissingStartPageIsReportedAndTheWindowStillWorks) {
 
 TEST_F(MainWindow, ShortBoxScrollsOverAPageControlOf350) {
     TMainFrm* f = Create();
+    f->Show();
     auto clientFor = [&](int h) {
         // Grow or shrink the window until the box's client area is exactly h.
         f->SetBounds(0, 0, 800, f->Height() + (h - f->ScrollBox1->ClientHeight()));
+        QApplication::processEvents();  // the scroll area settles its bars
         return f->ScrollBox1->ClientHeight();
     };
     ASSERT_EQ(clientFor(349), 349);
     EXPECT_EQ(f->MainPC->Align(), alNone);
     EXPECT_EQ(f->MainPC->Height(), 350);
+    EXPECT_TRUE(f->ScrollBox1->VertScrollBarShowing()) << "the box scrolls over the page control";
     ASSERT_EQ(clientFor(350), 350);
     EXPECT_EQ(f->MainPC->Align(), alClient);
     EXPECT_EQ(f->MainPC->Height(), 350);
+    EXPECT_FALSE(f->ScrollBox1->VertScrollBarShowing());
     ASSERT_EQ(clientFor(500), 500);
     EXPECT_EQ(f->MainPC->Height(), 500);
 }

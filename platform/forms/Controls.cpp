@@ -144,6 +144,7 @@ bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
+    if (FAction) FAction->RemoveClient(this);
     if (FParent) {
         auto& v = FParent->FControls;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -218,6 +219,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     ApplyGeometry();
     if (sized) BoundsChanged();
     if (FAlign != alNone) RequestAlign();
+    if (FParent) FParent->ChildBoundsChanged(this);
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
@@ -352,6 +354,7 @@ void TControl::SetCursor(TCursor c) {
 }
 
 void TControl::SetAction(TAction* a) {
+    if (FAction) FAction->RemoveClient(this);
     FAction = a;
     if (a) a->AddClient(this);
 }

@@ -158,6 +158,7 @@ public:
     TPopupMenu* PopupMenu = nullptr;
     TAction* Action() const { return FAction; }
     virtual void SetAction(TAction* a);
+    void ForgetAction() { FAction = nullptr; }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -253,6 +254,8 @@ public:
 
     void FontChanged() override;
     void SetEnabled(bool v) override;
+    // A child moved or changed size (a scroll box follows its extent).
+    virtual void ChildBoundsChanged(TControl* child) {}
 
 protected:
     void BoundsChanged() override;

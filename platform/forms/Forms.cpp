@@ -60,9 +60,9 @@ protected:
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        QRect g = frameGeometry();
-        Form->FLeft = g.x();
-        Form->FTop = g.y();
+        // A window's pos() is its frame's, as move() takes it.
+        Form->FLeft = pos().x();
+        Form->FTop = pos().y();
     }
 
 public:
@@ -527,6 +527,8 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
+    // The forms it owns go while it is still the application they ask for.
+    DestroyComponents();
     if (qApp) qApp->removeEventFilter(FFilter);
     delete FFilter;
 }

@@ -281,6 +281,9 @@ std::unique_ptr<TBitmap> TLayoutContext::Bitmap(const TLayoutValue& v) const {
     return b;
 }
 
+TColor ColorValue(const TLayoutValue& v, const TLayoutContext& ctx);
+TColor TLayoutContext::Color(const TLayoutValue& v) const { return ColorValue(v, *this); }
+
 TComponent* TLayoutContext::Find(const TLayoutValue& v) const {
     TComponent* c = Root->FindComponent(Ident(v));
     if (!c) Fail(v, "no component named " + v.Text);
@@ -289,6 +292,8 @@ TComponent* TLayoutContext::Find(const TLayoutValue& v) const {
 
 // ---------------------------------------------------------------------------------------------
 // Classes and properties
+TColor ColorValue(const TLayoutValue& v, const TLayoutContext& ctx);
+
 namespace {
 
 std::map<std::string, TClassFactory>& Classes() {
@@ -336,23 +341,6 @@ void RegisterStandardClasses() {
     c["TFindDialog"] = Make<TFindDialog>();
     c["TPrintDialog"] = Make<TPrintDialog>();
     c["TOpenDialog"] = Make<TOpenDialog>();
-}
-
-TColor ColorValue(const TLayoutValue& v, TLayoutContext& ctx) {
-    if (v.Kind == TLayoutValue::Int) return TColor(uint32_t(v.IntValue));
-    static const std::pair<const char*, TColor> named[] = {
-        {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
-        {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
-        {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
-        {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
-        {"clBtnFace", clBtnFace}, {"clWindow", clWindow}, {"clWindowText", clWindowText},
-        {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight}, {"clBtnText", clBtnText},
-        {"clGrayText", clGrayText}, {"clInfoBk", clInfoBk}, {"clHighlight", clHighlight},
-    };
-    const std::string& s = ctx.Ident(v);
-    for (auto& [n, c] : named)
-        if (s == n) return c;
-    ctx.Fail(v, "unknown colour " + s);
 }
 
 TCursor CursorValue(const TLayoutValue& v, TLayoutContext& ctx) {
@@ -731,6 +719,23 @@ void Build(TComponent* parent, const TLayoutObject& o, TLayoutContext& ctx, std:
 }
 
 }  // namespace
+
+TColor ColorValue(const TLayoutValue& v, const TLayoutContext& ctx) {
+    if (v.Kind == TLayoutValue::Int) return TColor(uint32_t(v.IntValue));
+    static const std::pair<const char*, TColor> named[] = {
+        {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
+        {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
+        {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
+        {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
+        {"clBtnFace", clBtnFace}, {"clWindow", clWindow}, {"clWindowText", clWindowText},
+        {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight}, {"clBtnText", clBtnText},
+        {"clGrayText", clGrayText}, {"clInfoBk", clInfoBk}, {"clHighlight", clHighlight},
+    };
+    const std::string& s = ctx.Ident(v);
+    for (auto& [n, c] : named)
+        if (s == n) return c;
+    ctx.Fail(v, "unknown colour " + s);
+}
 
 void RegisterLayoutClass(const std::string& className, TClassFactory factory) {
     Classes()[className] = std::move(factory);

@@ -92,6 +92,8 @@ public:
     // A set of identifiers from a table of names: bit i for names[i].
     int SetOf(const TLayoutValue& v, std::initializer_list<const char*> names) const;
     std::unique_ptr<TBitmap> Bitmap(const TLayoutValue& v) const;
+    // A colour: a number or a colour name (clWhite, clBtnFace ...).
+    TColor Color(const TLayoutValue& v) const;
 
     // Binds an event: the handler must have the event's type. Unknown names are kept in Unbound.
     template <class Fn>

@@ -11,6 +11,15 @@
 
 #include "QtBridge.h"
 
+TAction::~TAction() {
+    std::vector<TObject*> clients;
+    clients.swap(FClients);
+    for (TObject* c : clients) {
+        if (auto* item = dynamic_cast<TMenuItem*>(c)) item->ForgetAction();
+        if (auto* ctl = dynamic_cast<TControl*>(c)) ctl->ForgetAction();
+    }
+}
+
 bool TAction::Execute() {
     if (!FEnabled || !OnExecute) return false;
     TNotifyEvent h = OnExecute;

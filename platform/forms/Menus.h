@@ -15,6 +15,8 @@ class QWidget;
 class TAction : public TComponent {
 public:
     using TComponent::TComponent;
+    // Its menu items and controls forget it.
+    ~TAction() override;
     std::string Caption;
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool v);
@@ -61,6 +63,7 @@ public:
 
     TAction* Action() const { return FAction; }
     void SetAction(TAction* a);
+    void ForgetAction() { FAction = nullptr; }
 
     // For an item with children, OnClick runs when its menu opens.
     TNotifyEvent OnClick;

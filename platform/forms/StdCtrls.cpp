@@ -559,7 +559,6 @@ public:
     TScrollBox* Box;
 };
 
-namespace {
 // Realigns the box when its viewport changes size (scroll bars coming and going).
 class TViewportWatch : public QObject {
 public:
@@ -568,6 +567,7 @@ public:
         if (e->type() == QEvent::Resize && !Busy) {
             Busy = true;
             Box->Realign();
+            Box->UpdateRange();
             Busy = false;
         }
         return false;
@@ -575,7 +575,6 @@ public:
     TScrollBox* Box;
     bool Busy = false;
 };
-}  // namespace
 
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {
     FArea = new QScrollArea();

@@ -240,6 +240,7 @@ public:
     int VertScrollPosition() const;
     bool VertScrollBarShowing() const;
     void SetColor(TColor c) override;
+    void ChildBoundsChanged(TControl*) override { UpdateRange(); }
 
 protected:
     void BoundsChanged() override;
@@ -249,6 +250,7 @@ private:
     QWidget* FContent;
     void UpdateRange();
     friend class TScrollContent;
+    friend class TViewportWatch;
 };
 
 class TSplitter : public TCustomControl {

@@ -142,3 +142,6 @@ private:
     void ShowFile(const std::string& file, const std::string& anchor, bool pictureAlone);
     void ApplyLook();
 };
+
+// Makes THTMLViewer known to the window layouts; once, at start-up.
+void RegisterViewerClasses();

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Starts the built program in a real X window under Xvfb, looks at its screen, then exits it the way a
+# user does (File > Exit, then Yes) and expects status 0.
+set -euo pipefail
+exe=$(realpath "$1")
+work=$(mktemp -d)
+display=":$((200 + RANDOM % 600))"
+app="" xvfb=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "smoke test: $*" >&2; tail -n 40 "$work/out.log" >&2; exit 1; }
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+unset QT_QPA_PLATFORM
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+"$exe" >"$work/out.log" 2>&1 &
+app=$!
+
+# Waits for a window with this exact title; prints its id.
+window() {
+  for _ in $(seq 200); do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$app" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+main=$(window 'Tarnwick \[manufacturing processes\]') || fail "no main window"
+sleep 1
+# Only the main window is left on the screen: the splash window has gone.
+visible=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+[ "$visible" -eq 1 ] || fail "expected one visible window, found $visible"
+
+import -window root "$work/shot.png"
+# The collage in the left pane has many colours; a plain page would have two or three.
+colours=$(convert "$work/shot.png" -crop 420x500+10+120 -unique-colors -format '%w' info:)
+[ "$colours" -gt 20 ] || fail "the collage is not on view ($colours colours)"
+# The start page's text: dark pixels on the white page in the right pane.
+dark=$(convert "$work/shot.png" -crop 700x200+460+100 -colorspace Gray -threshold 40% -negate -format '%[fx:mean]' info:)
+awk "BEGIN{exit !($dark > 0.01 && $dark < 0.5)}" || fail "no start page text (dark share $dark)"
+
+# File > Exit, then Yes in the question.
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key Up Return
+confirm=$(window 'Confirm') || fail "no exit question"
+xdotool windowfocus --sync "$confirm"
+xdotool key Return
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end"
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "smoke test passed"
