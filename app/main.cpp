@@ -1,34 +1,4 @@
-// Program entry: the platform, the modules, the splash window, then the main window and its loop.
-#include <QApplication>
+// Program entry.
+#include "Program.h"
 
-#include "Forms.h"
-#include "HTMLViewer.h"
-#include "HelpViewer.h"
-#include "Main.h"
-#include "Resources.h"
-#include "Startup.h"
-#include "splash.h"
-
-extern const TResourceTable ProgramResources;
-
-int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
-    InitForms();
-    RegisterResources(ProgramResources);
-    RegisterViewerClasses();
-    Application->HelpHandler = HelpCommand;
-    InitModules();
-
-    Screen->SetCursor(crAppStart);
-    SplashFrm = new TSplashFrm(Application);
-    SplashFrm->Show();
-    SplashFrm->Update();
-    Application->SetTitle("Tarnwick");
-    Application->CreateForm<TMainFrm>();
-    int status = Application->Run();
-
-    DoneModules();
-    DoneHelp();
-    DoneForms();
-    return status;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }
