@@ -436,3 +436,19 @@ TEST(CanvasText, TextRectClipsToItsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CanvasShapes, HugeFiguresCostOnlyTheBitmap) {
+    Canvas c(20, 20);
+    c.C.Ellipse(-100000000, -100000000, 100000000, 100000000);
+    EXPECT_EQ(c.Count(kFill), 400) << "the bitmap lies deep inside the ellipse";
+    Canvas a(20, 20);
+    a.C.Pie(-100000000, -100000000, 100000000, 100000000, 0, 100000000, 100000000, 0);
+    EXPECT_EQ(a.At(15, 5), kFill);
+    Canvas l(20, 20);
+    l.C.MoveTo(-2000000000, 5);
+    l.C.LineTo(2000000000, 5);
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(l.At(x, 5), kPen) << x;
+    EXPECT_EQ(l.Count(kPen), 20);
+}
+}  // namespace

@@ -137,23 +137,32 @@ Interval CentresIn(double a, double b) {
     return r;
 }
 
-RowShape RectShape(int x1, int y1, int x2, int y2) {
+// Shapes are built only over the clip rows and columns (the bitmap plus a margin of one pixel, so
+// outlines at the edges come out right): a huge figure costs no more than the bitmap.
+Interval Clamp(Interval i, const TRect& clip) {
+    i.L = std::max(i.L, clip.Left);
+    i.R = std::min(i.R, clip.Right - 1);
+    return i;
+}
+
+RowShape RectShape(int x1, int y1, int x2, int y2, const TRect& clip) {
     RowShape s;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    s.Top = y1;
-    if (x2 > x1) s.Rows.assign(size_t(std::max(0, y2 - y1)), Interval{x1, x2 - 1});
+    int top = std::max(y1, clip.Top), bottom = std::min(y2, clip.Bottom);
+    s.Top = top;
+    if (x2 > x1 && bottom > top) s.Rows.assign(size_t(bottom - top), Clamp(Interval{x1, x2 - 1}, clip));
     return s;
 }
 
 // Ellipse inscribed in the box [x1, x2] x [y1, y2] (edge coordinates).
-RowShape EllipseShape(double x1, double y1, double x2, double y2) {
+RowShape EllipseShape(double x1, double y1, double x2, double y2, const TRect& clip) {
     RowShape s;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
     if (rx <= 0 || ry <= 0) return s;
-    int top = int(std::floor(y1)), bottom = int(std::ceil(y2));
+    int top = std::max(int(std::floor(y1)), clip.Top), bottom = std::min(int(std::ceil(y2)), clip.Bottom);
     s.Top = top;
     for (int y = top; y < bottom; ++y) {
         double dy = (y + 0.5 - cy) / ry;
@@ -163,19 +172,19 @@ RowShape EllipseShape(double x1, double y1, double x2, double y2) {
             continue;
         }
         double dx = rx * std::sqrt(t);
-        s.Rows.push_back(CentresIn(cx - dx, cx + dx));
+        s.Rows.push_back(Clamp(CentresIn(cx - dx, cx + dx), clip));
     }
     return s;
 }
 
 // Rectangle with elliptic corners of w x h.
-RowShape RoundRectShape(double x1, double y1, double x2, double y2, double w, double h) {
+RowShape RoundRectShape(double x1, double y1, double x2, double y2, double w, double h, const TRect& clip) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     w = std::min(std::fabs(w), x2 - x1);
     h = std::min(std::fabs(h), y2 - y1);
     RowShape s;
-    int top = int(std::floor(y1)), bottom = int(std::ceil(y2));
+    int top = std::max(int(std::floor(y1)), clip.Top), bottom = std::min(int(std::ceil(y2)), clip.Bottom);
     s.Top = top;
     double rx = w / 2, ry = h / 2;
     for (int y = top; y < bottom; ++y) {
@@ -191,7 +200,7 @@ RowShape RoundRectShape(double x1, double y1, double x2, double y2, double w, do
             }
             inset = rx - rx * std::sqrt(t);
         }
-        s.Rows.push_back(CentresIn(x1 + inset, x2 - inset));
+        s.Rows.push_back(Clamp(CentresIn(x1 + inset, x2 - inset), clip));
     }
     return s;
 }
@@ -247,6 +256,8 @@ void ForEachRingSpan(const RowShape& outer, const RowShape& inner, Emit emit) {
         if (n.R < o.R) emit(y, n.R + 1, o.R);
     }
 }
+
+TRect Margin(const TBitmap& b) { return Rect(-1, -1, b.Width() + 1, b.Height() + 1); }
 
 // Thick outlines are centred on the one-pixel outline: (w - 1) / 2 outside, the rest inside.
 int PenOutside(int w) { return (w - 1) / 2; }
@@ -411,7 +422,32 @@ void WideLine(SpanWriter& out, int x0, int y0, int x1, int y1, int w) {
     }
 }
 
+// Cuts a line far longer than the bitmap down to the part near it, so a wild coordinate costs little.
+bool ClipLongLine(const TBitmap& b, int& x0, int& y0, int& x1, int& y1) {
+    int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    int64_t limit = 4 * (int64_t(b.Width()) + b.Height()) + 16;
+    if (std::max(std::llabs(dx), std::llabs(dy)) <= limit) return true;
+    double lo = 0, hi = 1;
+    double bounds[4][2] = {{double(-dx), double(x0) + 8}, {double(dx), double(b.Width()) + 8 - x0},
+                           {double(-dy), double(y0) + 8}, {double(dy), double(b.Height()) + 8 - y0}};
+    for (auto& [p, q] : bounds) {
+        if (p == 0) {
+            if (q < 0) return false;
+            continue;
+        }
+        double t = q / p;
+        if (p < 0) lo = std::max(lo, t);
+        else hi = std::min(hi, t);
+    }
+    if (lo > hi) return false;
+    int nx0 = int(std::lround(x0 + lo * dx)), ny0 = int(std::lround(y0 + lo * dy));
+    int nx1 = int(std::lround(x0 + hi * dx)), ny1 = int(std::lround(y0 + hi * dy));
+    x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
+    return true;
+}
+
 void PenLine(TCanvas& c, SpanWriter& pen, int x0, int y0, int x1, int y1) {
+    if (!ClipLongLine(*c.Target(), x0, y0, x1, y1)) return;
     int w = PenWidth(c.Pen);
     if (w == 1)
         ThinLine(x0, y0, x1, y1, [&](int x, int y) { pen.Dot(x, y); });
@@ -490,7 +526,7 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
 void TCanvas::FrameRect(const TRect& r) {
     SpanWriter out(*FTarget, pmCopy);
     out.UseBrush(Brush);
-    ForEachBoundarySpan(RectShape(r.Left, r.Top, r.Right, r.Bottom),
+    ForEachBoundarySpan(RectShape(r.Left, r.Top, r.Right, r.Bottom, Margin(*FTarget)),
                         [&](int y, int l, int rr) { out.Span(y, l, rr); });
 }
 
@@ -549,16 +585,19 @@ void FillAndOutline(TCanvas& c, MakeShape make) {
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    FillAndOutline(*this, [&](int d) { return RectShape(x1 - d, y1 - d, x2 + d, y2 + d); });
+    TRect clip = Margin(*FTarget);
+    FillAndOutline(*this, [&](int d) { return RectShape(x1 - d, y1 - d, x2 + d, y2 + d, clip); });
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    FillAndOutline(*this, [&](int d) { return EllipseShape(x1 - d, y1 - d, x2 + d, y2 + d); });
+    TRect clip = Margin(*FTarget);
+    FillAndOutline(*this, [&](int d) { return EllipseShape(x1 - d, y1 - d, x2 + d, y2 + d, clip); });
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
+    TRect clip = Margin(*FTarget);
     FillAndOutline(*this, [&](int d) {
-        return RoundRectShape(x1 - d, y1 - d, x2 + d, y2 + d, std::max(0, w + 2 * d), std::max(0, h + 2 * d));
+        return RoundRectShape(x1 - d, y1 - d, x2 + d, y2 + d, std::max(0, w + 2 * d), std::max(0, h + 2 * d), clip);
     });
 }
 
@@ -570,6 +609,7 @@ void DrawArcFamily(TCanvas& c, ArcKind kind, int x1, int y1, int x2, int y2, int
     ArcGeometry g = MakeArc(x1, y1, x2, y2, x3, y3, x4, y4);
     if (!g.Valid) return;
     TBitmap& bmp = *c.Target();
+    TRect clip = Margin(bmp);
     auto inSweep = [&](double px, double py) { return g.Dir.Contains(px - g.Cx, g.Cy - py); };
 
     // The arc's side of the chord: the side of the sweep's middle point.
@@ -595,7 +635,7 @@ void DrawArcFamily(TCanvas& c, ArcKind kind, int x1, int y1, int x2, int y2, int
     if (fill) {
         SpanWriter br(bmp, c.Pen.Mode);
         br.UseBrush(c.Brush);
-        RowShape s = EllipseShape(x1, y1, x2, y2);
+        RowShape s = EllipseShape(x1, y1, x2, y2, clip);
         bool thin = c.Pen.Style != psClear;
         auto keep = [&](double px, double py) {
             return kind == ArcKind::Pie ? inSweep(px, py) : inChord(px, py);
@@ -613,11 +653,11 @@ void DrawArcFamily(TCanvas& c, ArcKind kind, int x1, int y1, int x2, int y2, int
     auto penSpan = [&](int y, int l, int r) { FilterSpan(y, l, r, inSweep, [&](int yy, int a, int b) { pen.Span(yy, a, b); }); };
     int w = PenWidth(c.Pen);
     if (w == 1) {
-        ForEachBoundarySpan(EllipseShape(x1, y1, x2, y2), penSpan);
+        ForEachBoundarySpan(EllipseShape(x1, y1, x2, y2, clip), penSpan);
     } else {
         int o = PenOutside(w), i = PenInside(w);
-        ForEachRingSpan(EllipseShape(x1 - o, y1 - o, x2 + o, y2 + o), EllipseShape(x1 + i, y1 + i, x2 - i, y2 - i),
-                        penSpan);
+        ForEachRingSpan(EllipseShape(x1 - o, y1 - o, x2 + o, y2 + o, clip),
+                        EllipseShape(x1 + i, y1 + i, x2 - i, y2 - i, clip), penSpan);
     }
     if (kind == ArcKind::Arc || g.Dir.Full) return;
     TPoint s = PixelAt(g.SxE, g.SyE, g), e = PixelAt(g.ExE, g.EyE, g);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "Graphics.h"
+#include "QtBridge.h"
 
 namespace {
 
@@ -118,19 +119,22 @@ QFont MakeQFont(const std::string& name, int pixelSize, int style) {
     return f;
 }
 
+int PixelSizeFor(const std::string& name, int h, TFontStyles style, int ppi) {
+    if (h < 0) return -h;
+    if (h == 0) return MulDiv(8, ppi, 72);
+    // A positive height is the cell: scale the character size by the face's cell-to-size ratio.
+    QFontMetricsF probe(MakeQFont(name, 200, style));
+    double ratio = (probe.ascent() + probe.descent()) / 200.0;
+    return std::max(1, Round(h / ratio));
+}
+
 FontFace& FaceFor(const TFont& font) {
     static std::map<FaceKey, std::unique_ptr<FontFace>> faces;
     FaceKey key{font.Name, font.Height(), font.PixelsPerInch, font.Style};
     auto it = faces.find(key);
     if (it != faces.end()) return *it->second;
     int h = font.Height();
-    int pixelSize = h < 0 ? -h : MulDiv(8, font.PixelsPerInch, 72);
-    if (h > 0) {
-        // A positive height is the cell: scale the character size by the face's cell-to-size ratio.
-        QFontMetricsF probe(MakeQFont(font.Name, 200, font.Style));
-        double ratio = (probe.ascent() + probe.descent()) / 200.0;
-        pixelSize = std::max(1, Round(h / ratio));
-    }
+    int pixelSize = PixelSizeFor(font.Name, h, font.Style, font.PixelsPerInch);
     auto face = std::make_unique<FontFace>(MakeQFont(font.Name, pixelSize, font.Style), std::max(h, 0));
     return *faces.emplace(key, std::move(face)).first->second;
 }
@@ -194,4 +198,29 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
     DrawText(*this, r, x, y, text, true);
+}
+
+QFont QFontFor(const std::string& name, int height, TFontStyles style, int pixelsPerInch) {
+    return MakeQFont(name, PixelSizeFor(name, height, style, pixelsPerInch), style);
+}
+
+QImage ImageView(const TBitmap& b) {
+    return QImage(reinterpret_cast<const uchar*>(b.Bits()), b.Width(), b.Height(), b.Width() * 4,
+                  QImage::Format_RGB32);
+}
+
+void BitmapFromImage(const QImage& img, TBitmap& out) {
+    QImage rgb = img.convertToFormat(QImage::Format_ARGB32);
+    out.SetSize(0, 0);
+    out.SetSize(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uint32_t* o = out.ScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            QRgb p = in[x];
+            int a = qAlpha(p);
+            auto mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            o[x] = 0xFF000000u | (uint32_t(mix(qRed(p))) << 16) | (uint32_t(mix(qGreen(p))) << 8) | uint32_t(mix(qBlue(p)));
+        }
+    }
 }

@@ -1,0 +1,630 @@
+#include "Forms.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+#include <QWidget>
+#include <cctype>
+
+#include "Menus.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+Qt::CursorShape CursorShape(TCursor c);
+
+// ---------------------------------------------------------------------------------------------
+// The top-level window of a form.
+class TFormWidget : public QWidget {
+public:
+    explicit TFormWidget(TForm* f) : Form(f) {}
+    TForm* Form;
+    QPointer<QFrame> Edge;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        if (!e->spontaneous()) Form->WidgetShown();
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (Form->CloseFromWindow())
+            e->accept();
+        else
+            e->ignore();
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::ActivationChange) Form->Activated(isActiveWindow());
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        Form->LayoutClient();
+        int ncx = 0, ncy = 0;
+        NonClient(ncx, ncy);
+        int w = width() + ncx, h = height() + ncy;
+        if (w != Form->FWidth || h != Form->FHeight) {
+            Form->FWidth = w;
+            Form->FHeight = h;
+            Form->BoundsChanged();
+        }
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        QRect g = frameGeometry();
+        Form->FLeft = g.x();
+        Form->FTop = g.y();
+    }
+
+public:
+    // The frame and caption around the client, as the form's outer size counts them.
+    void NonClient(int& ncx, int& ncy) const {
+        switch (Form->BorderStyle()) {
+            case bsNone:
+                ncx = ncy = 0;
+                break;
+            case bsSizeable:
+            case bsSizeToolWin:
+                ncx = 2 * GetSystemMetrics(SM_CXFRAME);
+                ncy = 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+                break;
+            default:
+                ncx = 2 * GetSystemMetrics(SM_CXDLGFRAME);
+                ncy = 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+                break;
+        }
+    }
+};
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+    FFrame = new TFormWidget(this);
+    FFrame->setAttribute(Qt::WA_DeleteOnClose, false);
+    FClient = new QWidget(FFrame);
+    FClient->setAutoFillBackground(true);
+    SetWidget(FFrame);
+    // A form is hidden until shown.
+    TControl::SetVisible(false);
+    TControl::SetColor(clBtnFace);
+    ParentFont = false;
+    Font.Name = "MS Sans Serif";
+    Font.Height = -11;
+    FontChanged();
+    ApplyWindowFlags();
+    SetColor(clBtnFace);
+    if (Screen) Screen->Forms.push_back(this);
+}
+
+TForm::~TForm() {
+    if (OnDestroy) {
+        TNotifyEvent h = OnDestroy;
+        Dispatch([&] { h(this); });
+    }
+    if (Screen) {
+        auto& v = Screen->Forms;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    if (Application && Application->MainForm() == this) Application->SetMainForm(nullptr);
+    if (FModalLoop) FModalLoop->quit();
+    // Owned components go before the window that holds their widgets.
+    DestroyComponents();
+}
+
+QWidget* TForm::ClientWidget() const { return FClient; }
+int TForm::ClientWidth() const { return FClient->width(); }
+int TForm::ClientHeight() const { return FClient->height(); }
+
+void TForm::LayoutClient() {
+    int top = 0;
+    if (FMenuBar && FMenuBar->isVisibleTo(FFrame)) {
+        int h = FMenuBar->sizeHint().height();
+        FMenuBar->setGeometry(0, 0, FFrame->width(), h);
+        top = h;
+    }
+    QRect area(0, top, FFrame->width(), std::max(0, FFrame->height() - top));
+    if (FFrame->Edge) {
+        FFrame->Edge->setGeometry(area);
+        FClient->setGeometry(area.adjusted(2, 2, -2, -2));
+    } else {
+        FClient->setGeometry(area);
+    }
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    bool sized = width != FWidth || height != FHeight;
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    int ncx, ncy;
+    FFrame->NonClient(ncx, ncy);
+    FFrame->move(left, top);
+    FFrame->resize(std::max(0, width - ncx), std::max(0, height - ncy));
+    LayoutClient();
+    if (sized) BoundsChanged();
+}
+
+void TForm::SetClientWidth(int w) { SetBounds(FLeft, FTop, FWidth + (w - ClientWidth()), FHeight); }
+void TForm::SetClientHeight(int h) { SetBounds(FLeft, FTop, FWidth, FHeight + (h - ClientHeight())); }
+
+void TForm::BoundsChanged() { TWinControl::BoundsChanged(); }
+
+void TForm::SetCaption(const std::string& s) {
+    TControl::SetCaption(s);
+    FFrame->setWindowTitle(QString::fromStdString(s));
+}
+
+void TForm::SetColor(TColor c) {
+    TControl::SetColor(c);
+    QPalette p = FClient->palette();
+    TColor rgb = ColorToRGB(c);
+    p.setColor(QPalette::Window, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    FClient->setPalette(p);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle b) {
+    FBorderStyle = b;
+    ApplyWindowFlags();
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+void TForm::SetFormStyle(TFormStyle s) {
+    FFormStyle = s;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+    Qt::WindowFlags f = Qt::Window;
+    switch (FBorderStyle) {
+        case bsNone: f |= Qt::FramelessWindowHint; break;
+        case bsDialog: f |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+        case bsSingle:
+            f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint;
+            break;
+        case bsToolWindow: case bsSizeToolWin: f |= Qt::Tool; break;
+        case bsSizeable: break;
+    }
+    if (FFormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    bool visible = FFrame->isVisible();
+    FFrame->setWindowFlags(f);
+    if (visible) FFrame->show();
+}
+
+void TForm::SetMenu(TMainMenu* m) {
+    FMenu = m;
+    RebuildMenu();
+}
+
+void TForm::RebuildMenu() {
+    if (!FMenu) {
+        delete FMenuBar;
+        FMenuBar = nullptr;
+    } else {
+        if (!FMenuBar) {
+            FMenuBar = new QMenuBar(FFrame);
+            FMenuBar->setNativeMenuBar(false);
+        }
+        FMenu->Build(FMenuBar);
+        FMenuBar->show();
+    }
+    LayoutClient();
+    Realign();
+}
+
+TWinControl* TForm::ActiveControl() const {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != FFrame) return nullptr;
+    return dynamic_cast<TWinControl*>(TControl::FromWidget(f));
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+    if (c && c->Widget()) c->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::CreateWindowAndRunOnCreate() {
+    if (FCreated) return;
+    FCreated = true;
+    CreateParams(Params);
+    if ((Params.ExStyle & WS_EX_CLIENTEDGE) && !FFrame->Edge) {
+        auto* edge = new QFrame(FFrame);
+        edge->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        edge->setLineWidth(2);
+        edge->lower();
+        FFrame->Edge = edge;
+        edge->show();
+        LayoutClient();
+        Realign();
+    }
+    if (OnCreate) {
+        TNotifyEvent h = OnCreate;
+        Dispatch([&] { h(this); });
+    }
+}
+
+void TForm::PlaceOnScreen() {
+    if (FShownOnce) return;
+    FShownOnce = true;
+    if (Position == poScreenCenter || Position == poDesktopCenter || Position == poMainFormCenter ||
+        Position == poOwnerFormCenter) {
+        TRect area = Position == poDesktopCenter ? Screen->WorkAreaRect()
+                                                 : Rect(0, 0, Screen->Width(), Screen->Height());
+        SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
+    }
+}
+
+void TForm::Show() {
+    PlaceOnScreen();
+    TControl::SetVisible(true);
+    FFrame->show();
+    FFrame->raise();
+    FFrame->activateWindow();
+}
+
+void TForm::Hide() {
+    TControl::SetVisible(false);
+    FFrame->hide();
+    if (OnHide) {
+        TNotifyEvent h = OnHide;
+        Dispatch([&] { h(this); });
+    }
+}
+
+void TForm::WidgetShown() {
+    if (OnShow) {
+        TNotifyEvent h = OnShow;
+        Dispatch([&] { h(this); });
+    }
+}
+
+void TForm::Activated(bool active) {
+    TNotifyEvent h = active ? OnActivate : OnDeactivate;
+    if (h) Dispatch([&] { h(this); });
+}
+
+bool TForm::CloseQuery() {
+    bool can = true;
+    if (OnCloseQuery) {
+        TCloseQueryEvent h = OnCloseQuery;
+        Dispatch([&] { h(this, can); });
+    }
+    return can;
+}
+
+void TForm::Close() {
+    if (FClosing) return;
+    if (FModalLoop) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = (Application && Application->MainForm() == this) ? caFree : caHide;
+    if (OnClose) {
+        TCloseEvent h = OnClose;
+        Dispatch([&] { h(this, action); });
+    }
+    if (action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        FClosing = true;
+        FFrame->hide();
+        Application->Terminate();
+        return;
+    }
+    if (action == caHide || action == caMinimize) {
+        Hide();
+    } else if (action == caFree) {
+        FFrame->hide();
+        Release();
+    }
+}
+
+bool TForm::CloseFromWindow() {
+    if (FClosing) return true;
+    // The window stays; Close decides what happens to it.
+    Close();
+    return false;
+}
+
+void TForm::SetModalResult(TModalResult r) {
+    FModalResult = r;
+    if (FModalLoop && r != mrNone) FModalLoop->quit();
+}
+
+TModalResult TForm::ShowModal() {
+    if (FModalLoop) throw Exception("Cannot make a visible window modal");
+    FModalResult = mrNone;
+    QEventLoop loop;
+    FModalLoop = &loop;
+    FFrame->setWindowModality(Qt::ApplicationModal);
+    Show();
+    QPointer<QWidget> alive = FFrame;
+    while (FModalResult == mrNone && alive) {
+        loop.exec();
+        if (!alive) break;
+        // The close box asks before the loop ends.
+        if (FModalResult != mrNone) {
+            if (!CloseQuery()) FModalResult = mrNone;
+        }
+    }
+    if (!alive) return mrCancel;
+    FModalLoop = nullptr;
+    FFrame->setWindowModality(Qt::NonModal);
+    Hide();
+    return FModalResult;
+}
+
+void TForm::Release() {
+    QPointer<QWidget> alive = FFrame;
+    TForm* self = this;
+    QTimer::singleShot(0, qApp, [alive, self] {
+        if (alive) delete self;
+    });
+}
+
+bool TForm::KeyFromWindow(uint16_t key, TShiftState shift, char ch) {
+    if (key && FMenu && (shift & (ssCtrl | ssAlt)) && FMenu->IsShortCut(ShortCut(key, shift))) return true;
+    TWinControl* target = ActiveControl();
+    uint16_t k = key;
+    if (k && KeyPreview && OnKeyDown) {
+        TKeyEvent h = OnKeyDown;
+        Dispatch([&] { h(this, k, shift); });
+        if (!k) return true;
+    }
+    if (k && target && target != this && target->OnKeyDown) {
+        TKeyEvent h = target->OnKeyDown;
+        Dispatch([&] { h(target, k, shift); });
+        if (!k) return true;
+    }
+    if (k == VK_F1) {
+        int ctx = 0;
+        for (TControl* c = target ? static_cast<TControl*>(target) : this; c && !ctx; c = c->Parent())
+            ctx = c->HelpContext;
+        if (ctx) Application->HelpContext(ctx);
+        return true;
+    }
+    if (ch) {
+        char c = ch;
+        if (KeyPreview && OnKeyPress) {
+            TKeyPressEvent h = OnKeyPress;
+            Dispatch([&] { h(this, c); });
+            if (!c) return true;
+        }
+        if (target && target != this && target->OnKeyPress) {
+            TKeyPressEvent h = target->OnKeyPress;
+            Dispatch([&] { h(target, c); });
+            if (!c) return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+void TScreen::SetCursor(TCursor c) {
+    if (c == FCursor) return;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    FCursor = c;
+    if (c != crDefault) QApplication::setOverrideCursor(QCursor(CursorShape(c)));
+}
+
+int TScreen::PixelsPerInch() const { return ScreenPixelsPerInch(); }
+void TScreen::SetPixelsPerInch(int ppi) { SetScreenPixelsPerInch(ppi); }
+
+int TScreen::Width() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 800;
+}
+
+int TScreen::Height() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 600;
+}
+
+TRect TScreen::WorkAreaRect() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return Rect(0, 0, 800, 600);
+    QRect g = s->availableGeometry();
+    return Rect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+TForm* TScreen::ActiveForm() const {
+    QWidget* w = QApplication::activeWindow();
+    return w ? dynamic_cast<TForm*>(TControl::FromWidget(w)) : nullptr;
+}
+
+int GetSystemMetrics(int index) {
+    QStyle* style = QApplication::style();
+    switch (index) {
+        case SM_CXSCREEN: return Screen ? Screen->Width() : 800;
+        case SM_CYSCREEN: return Screen ? Screen->Height() : 600;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+        case SM_CYCAPTION: return 23;
+        case SM_CXBORDER: case SM_CYBORDER: return 1;
+        case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+        case SM_CYMENU: return 20;
+        case SM_CXFRAME: case SM_CYFRAME: return 4;
+        case SM_CXEDGE: case SM_CYEDGE: return 2;
+        default: return 0;
+    }
+}
+
+int GetDeviceCaps(const TCanvas* canvas, int index) {
+    switch (index) {
+        case LOGPIXELSX: case LOGPIXELSY: return canvas ? canvas->PixelsPerInch() : ScreenPixelsPerInch();
+        case HORZRES: return canvas ? canvas->Target()->Width() : 0;
+        case VERTRES: return canvas ? canvas->Target()->Height() : 0;
+        case RASTERCAPS: return RC_STRETCHDIB;
+        default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys, hints and tooltips for every window of the program.
+class TAppFilter : public QObject {
+public:
+    explicit TAppFilter(TApplication* a) : App(a) {}
+    bool eventFilter(QObject* o, QEvent* e) override;
+    TApplication* App;
+};
+
+static TShiftState KeyShift(Qt::KeyboardModifiers m) {
+    TShiftState s = 0;
+    if (m & Qt::ShiftModifier) s |= ssShift;
+    if (m & Qt::ControlModifier) s |= ssCtrl;
+    if (m & Qt::AltModifier) s |= ssAlt;
+    return s;
+}
+
+bool TAppFilter::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* w = qobject_cast<QWidget*>(o);
+            // Only the window's focus widget (or the window) sees a key once: act there.
+            if (!w || (QApplication::focusWidget() && w != QApplication::focusWidget())) break;
+            TForm* form = dynamic_cast<TForm*>(TControl::FromWidget(w->window()));
+            if (!form) break;
+            auto* k = static_cast<QKeyEvent*>(e);
+            uint16_t vk = QtKeyToVirtualKey(k->key());
+            QString t = k->text();
+            char ch = (t.size() == 1 && t[0].unicode() < 128) ? char(t[0].unicode()) : 0;
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) ch = '\r';
+            if (form->KeyFromWindow(vk, KeyShift(k->modifiers()), ch)) return true;
+            break;
+        }
+        case QEvent::MouseMove:
+        case QEvent::Enter: {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w) break;
+            if (e->type() == QEvent::MouseMove && w != QApplication::widgetAt(QCursor::pos()) &&
+                QApplication::widgetAt(QCursor::pos()))
+                w = QApplication::widgetAt(QCursor::pos());
+            TControl* c = TControl::FromWidget(w);
+            App->SetHint(c ? c->StatusHint() : std::string());
+            break;
+        }
+        case QEvent::ToolTip: {
+            auto* w = qobject_cast<QWidget*>(o);
+            TControl* c = w ? TControl::FromWidget(w) : nullptr;
+            if (!c) break;
+            auto* h = static_cast<QHelpEvent*>(e);
+            std::string tip = (App->ShowHint && c->ShowHint()) ? c->TooltipHint() : std::string();
+            if (tip.empty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(h->globalPos(), QString::fromStdString(tip), w);
+            return true;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+    FFilter = new TAppFilter(this);
+    qApp->installEventFilter(FFilter);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, FFilter,
+                     [this] {
+                         if (!FInProcessMessages) DoIdle();
+                     });
+}
+
+TApplication::~TApplication() {
+    if (qApp) qApp->removeEventFilter(FFilter);
+    delete FFilter;
+}
+
+void TApplication::SetTitle(const std::string& t) {
+    FTitle = t;
+    SetMessageTitle(t);
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QString::fromStdString(t));
+}
+
+void TApplication::SetHint(const std::string& h) {
+    if (h == FHint) return;
+    FHint = h;
+    if (OnHint) {
+        TNotifyEvent handler = OnHint;
+        Dispatch([&] { handler(this); });
+    }
+}
+
+int TApplication::Run() {
+    if (FMainForm) FMainForm->Show();
+    while (!FTerminated && FMainForm) QApplication::exec();
+    return 0;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    QApplication::quit();
+}
+
+void TApplication::ProcessMessages() {
+    ++FProcessMessagesCount;
+    bool was = FInProcessMessages;
+    FInProcessMessages = true;
+    if (ProcessMessagesHook) {
+        auto hook = ProcessMessagesHook;
+        Dispatch(hook);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FInProcessMessages = was;
+}
+
+void TApplication::DoIdle() {
+    if (!OnIdle) return;
+    bool done = true;
+    auto h = OnIdle;
+    Dispatch([&] { h(this, done); });
+}
+
+std::string TApplication::MessageWithStop(const std::string& m) {
+    if (!m.empty() && std::isalnum(static_cast<unsigned char>(m.back()))) return m + ".";
+    return m;
+}
+
+void TApplication::HandleException(const Exception& e) {
+    if (OnException) {
+        auto h = OnException;
+        try {
+            h(this, e);
+            return;
+        } catch (...) {
+        }
+    }
+    ShowErrorBox(MessageWithStop(e.Message));
+}
+
+bool TApplication::HelpCommand(int command, int data) {
+    if (!HelpHandler) return false;
+    bool ok = false;
+    auto h = HelpHandler;
+    Dispatch([&] { ok = h(HelpFile, command, data); });
+    return ok;
+}
+
+bool TApplication::HelpContext(int context) { return HelpCommand(HELP_CONTEXT, context); }
+
+void InitForms() {
+    if (Application) return;
+    if (QScreen* s = QGuiApplication::primaryScreen()) SetScreenPixelsPerInch(int(s->logicalDotsPerInchY() + 0.5));
+    Screen = new TScreen();
+    Application = new TApplication();
+}
+
+void DoneForms() {
+    delete Application;
+    Application = nullptr;
+    delete Screen;
+    Screen = nullptr;
+}
