@@ -305,12 +305,12 @@ void TControl::SetColor(TColor c) {
 }
 
 QFont TControl::EffectiveQFont() const {
-    const TControl* c = this;
-    while (c->ParentFont && c->FParent) c = c->FParent;
-    return QFontFor(c->Font.Name, c->Font.Height, c->Font.Style, ScreenPixelsPerInch());
+    return QFontFor(Font.Name, Font.Height, Font.Style, ScreenPixelsPerInch());
 }
 
 void TControl::FontChanged() {
+    // A control that takes its parent's font holds a copy of it.
+    if (ParentFont && FParent) Font = FParent->Font;
     if (FWidget) FWidget->setFont(EffectiveQFont());
     Invalidate();
 }
@@ -374,10 +374,7 @@ void TControl::Click() {
         FAction->Execute();
         return;
     }
-    if (OnClick) {
-        TNotifyEvent h = OnClick;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnClick, this);
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -409,10 +406,7 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) {
-        TNotifyEvent h = OnDblClick;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnDblClick, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,10 +474,7 @@ void TWinControl::Realign() {
 
 void TWinControl::BoundsChanged() {
     Realign();
-    if (OnResize) {
-        TNotifyEvent h = OnResize;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnResize, this);
 }
 
 bool TWinControl::CanFocus() const {

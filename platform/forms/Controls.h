@@ -53,6 +53,12 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 // Runs an event handler; an exception that leaves it goes to the application's handler.
 void Dispatch(const std::function<void()>& handler);
+// Runs a notify event when one is set (a copy, so the handler may replace itself).
+inline void Fire(const TNotifyEvent& event, TObject* sender) {
+    if (!event) return;
+    TNotifyEvent h = event;
+    Dispatch([&] { h(sender); });
+}
 
 class TComponent : public TObject {
 public:

@@ -100,14 +100,12 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
     FontChanged();
     ApplyWindowFlags();
     SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
     if (Screen) Screen->Forms.push_back(this);
 }
 
 TForm::~TForm() {
-    if (OnDestroy) {
-        TNotifyEvent h = OnDestroy;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnDestroy, this);
     if (Screen) {
         auto& v = Screen->Forms;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -139,7 +137,7 @@ void TForm::LayoutClient() {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    bool sized = width != FWidth || height != FHeight;
+    bool sized = width != FWidth || height != FHeight || FClient->size() == QSize(0, 0);
     FLeft = left;
     FTop = top;
     FWidth = width;
@@ -244,10 +242,7 @@ void TForm::CreateWindowAndRunOnCreate() {
         LayoutClient();
         Realign();
     }
-    if (OnCreate) {
-        TNotifyEvent h = OnCreate;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnCreate, this);
 }
 
 void TForm::PlaceOnScreen() {
@@ -265,24 +260,20 @@ void TForm::Show() {
     PlaceOnScreen();
     TControl::SetVisible(true);
     FFrame->show();
-    FFrame->raise();
-    FFrame->activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        FFrame->raise();
+        FFrame->activateWindow();
+    }
 }
 
 void TForm::Hide() {
     TControl::SetVisible(false);
     FFrame->hide();
-    if (OnHide) {
-        TNotifyEvent h = OnHide;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnHide, this);
 }
 
 void TForm::WidgetShown() {
-    if (OnShow) {
-        TNotifyEvent h = OnShow;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnShow, this);
 }
 
 void TForm::Activated(bool active) {
@@ -552,10 +543,7 @@ void TApplication::SetTitle(const std::string& t) {
 void TApplication::SetHint(const std::string& h) {
     if (h == FHint) return;
     FHint = h;
-    if (OnHint) {
-        TNotifyEvent handler = OnHint;
-        Dispatch([&] { handler(this); });
-    }
+    Fire(OnHint, this);
 }
 
 int TApplication::Run() {

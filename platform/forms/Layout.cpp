@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "CommonDialogs.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Resources.h"
@@ -137,8 +138,9 @@ private:
             } else {
                 Fail("a string was expected");
             }
-            SkipSpace();
+            // 'a'#13'b' is one string; separate strings in a list stand apart.
             if (P < T.size() && (T[P] == '\'' || T[P] == '#')) continue;
+            SkipSpace();
             if (P < T.size() && T[P] == '+') {
                 ++P;
                 continue;
@@ -331,6 +333,9 @@ void RegisterStandardClasses() {
     c["TMenuItem"] = Make<TMenuItem>();
     c["TActionList"] = Make<TActionList>();
     c["TAction"] = Make<TAction>();
+    c["TFindDialog"] = Make<TFindDialog>();
+    c["TPrintDialog"] = Make<TPrintDialog>();
+    c["TOpenDialog"] = Make<TOpenDialog>();
 }
 
 TColor ColorValue(const TLayoutValue& v, TLayoutContext& ctx) {
@@ -430,8 +435,9 @@ bool FormProperty(TComponent* comp, const std::string& name, const TLayoutValue&
     else if (name == "FormStyle") f->SetFormStyle(TFormStyle(ctx.Enum(v, {"fsNormal", "fsStayOnTop"})));
     else if (name == "KeyPreview") f->KeyPreview = ctx.Bool(v);
     else if (name == "Scaled") f->Scaled = ctx.Bool(v);
-    else if (name == "ClientWidth") f->SetClientWidth(ctx.Int(v));
-    else if (name == "ClientHeight") f->SetClientHeight(ctx.Int(v));
+    // The client size counts once the menu bar is in.
+    else if (name == "ClientWidth") ctx.Finally([f, w = ctx.Int(v)] { f->SetClientWidth(w); });
+    else if (name == "ClientHeight") ctx.Finally([f, h = ctx.Int(v)] { f->SetClientHeight(h); });
     else if (name == "Menu") ctx.Later([f, v, &ctx] { f->SetMenu(dynamic_cast<TMainMenu*>(ctx.Find(v))); });
     else if (name == "ActiveControl") ctx.Later([f, v, &ctx] { f->SetActiveControl(dynamic_cast<TWinControl*>(ctx.Find(v))); });
     else if (name == "OnCreate") ctx.Event(f, name, v, f->OnCreate);
@@ -644,6 +650,35 @@ bool MenuProperty(TComponent* comp, const std::string& name, const TLayoutValue&
     return false;
 }
 
+bool DialogProperty(TComponent* comp, const std::string& name, const TLayoutValue& v, TLayoutContext& ctx) {
+    if (auto* f = dynamic_cast<TFindDialog*>(comp)) {
+        if (name == "Options")
+            f->Options = ctx.SetOf(v, {"frDown", "frFindNext", "frHideMatchCase", "frHideWholeWord", "frHideUpDown", "frMatchCase",
+                                       "frDisableMatchCase", "frDisableUpDown", "frDisableWholeWord", "frWholeWord"});
+        else if (name == "FindText") f->FindText = ctx.Str(v);
+        else if (name == "OnFind") ctx.Event(f, name, v, f->OnFind);
+        else return false;
+        return true;
+    }
+    if (auto* p = dynamic_cast<TPrintDialog*>(comp)) {
+        if (name == "Options")
+            p->Options = ctx.SetOf(v, {"poPrintToFile", "poPageNums", "poSelection", "poWarning", "poHelp", "poDisablePrintToFile"});
+        else if (name == "Copies") p->Copies = ctx.Int(v);
+        else return false;
+        return true;
+    }
+    if (auto* o = dynamic_cast<TOpenDialog*>(comp)) {
+        if (name == "Options") o->Options = ctx.SetOf(v, {"ofReadOnly", "ofHideReadOnly", "ofPathMustExist", "ofFileMustExist", "ofEnableSizing"});
+        else if (name == "FileName") o->FileName = ctx.Str(v);
+        else if (name == "Filter") o->Filter = ctx.Str(v);
+        else if (name == "Title") o->Title = ctx.Str(v);
+        else if (name == "InitialDir") o->InitialDir = ctx.Str(v);
+        else return false;
+        return true;
+    }
+    return false;
+}
+
 void Apply(TComponent* c, const TLayoutObject& o, TLayoutContext& ctx) {
     for (auto& [name, value] : o.Properties) {
         if (name == "Tag") {
@@ -656,7 +691,7 @@ void Apply(TComponent* c, const TLayoutObject& o, TLayoutContext& ctx) {
                 done = true;
                 break;
             }
-        if (!done) done = FormProperty(c, name, value, ctx) || MenuProperty(c, name, value, ctx) ||
+        if (!done) done = FormProperty(c, name, value, ctx) || MenuProperty(c, name, value, ctx) || DialogProperty(c, name, value, ctx) ||
                           ControlKindProperty(c, name, value, ctx) || ControlProperty(c, name, value, ctx);
         if (!done) ctx.Fail(value, o.ClassName + " has no property " + name);
     }
@@ -715,12 +750,14 @@ std::vector<TUnboundHandler> LoadLayoutText(TForm* root, const std::string& text
         Apply(root, top, ctx);
         Build(root, top, ctx, made);
         for (auto& fix : ctx.Fixups) fix();
+        for (auto& fix : ctx.FinalSteps) fix();
     } catch (...) {
         root->EnableAlign();
         throw;
     }
     for (TComponent* c : made) c->Loaded();
     root->Loaded();
+    root->FontChanged();
     root->EnableAlign();
     root->Realign();
     root->CreateWindowAndRunOnCreate();

@@ -110,6 +110,9 @@ public:
     void Later(std::function<void()> fixup) { Fixups.push_back(std::move(fixup)); }
     TComponent* Find(const TLayoutValue& v) const;
     std::vector<std::function<void()>> Fixups;
+    // Steps that need the whole window in place (sizes that depend on the menu bar).
+    void Finally(std::function<void()> step) { FinalSteps.push_back(std::move(step)); }
+    std::vector<std::function<void()>> FinalSteps;
 };
 
 // Builds root's components from a layout held as the resource resourceName (or from text), binds

@@ -124,17 +124,11 @@ void TMenuItem::Click() {
         FAction->Execute();
         return;
     }
-    if (OnClick) {
-        TNotifyEvent h = OnClick;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnClick, this);
 }
 
 void TMenuItem::Opening() {
-    if (OnClick) {
-        TNotifyEvent h = OnClick;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnClick, this);
 }
 
 static QIcon IconOf(const TBitmap& b) {
@@ -233,10 +227,7 @@ TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 TPopupMenu::~TPopupMenu() { delete FMenu; }
 
 void TPopupMenu::Popup(int x, int y) {
-    if (OnPopup) {
-        TNotifyEvent h = OnPopup;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnPopup, this);
     if (PopupHook) {
         PopupHook(this);
         return;

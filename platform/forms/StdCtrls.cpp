@@ -153,11 +153,6 @@ void TLabel::AdjustSize() {
 void TLabel::Paint(QPainter& p) {
     p.setFont(EffectiveQFont());
     TColor c = Enabled() ? Font.Color : clGrayText;
-    if (ParentFont) {
-        const TControl* f = this;
-        while (f->ParentFont && f->Parent()) f = f->Parent();
-        if (Enabled()) c = f->Font.Color;
-    }
     p.setPen(QtColor(c));
     int flags = Qt::AlignTop | (Alignment == taCenter ? Qt::AlignHCenter : Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft);
     if (WordWrap) flags |= Qt::TextWordWrap;
@@ -314,10 +309,7 @@ void TPaintBox::Paint(QPainter& p) {
     if (FNeedsPaint) {
         FNeedsPaint = false;
         ++FPaintCount;
-        if (OnPaint) {
-            TNotifyEvent h = OnPaint;
-            Dispatch([&] { h(this); });
-        }
+        Fire(OnPaint, this);
     }
     p.drawImage(0, 0, ImageView(FBuffer));
 }
@@ -468,18 +460,18 @@ void TScrollBar::SetParams(int position, int min, int max) {
     SetPosition(position);
 }
 
+// Clamps and stores a position; true when it changed.
+static bool MovePosition(int& position, int v, int min, int max) {
+    v = std::clamp(v, min, max);
+    if (v == position) return false;
+    position = v;
+    return true;
+}
+
 void TScrollBar::SetPosition(int v) {
-    v = std::clamp(v, FMin, FMax);
-    if (v == FPosition) {
-        Sync();
-        return;
-    }
-    FPosition = v;
+    bool changed = MovePosition(FPosition, v, FMin, FMax);
     Sync();
-    if (OnChange) {
-        TNotifyEvent h = OnChange;
-        Dispatch([&] { h(this); });
-    }
+    if (changed) Fire(OnChange, this);
 }
 
 void TScrollBar::SetSmallChange(int v) {
@@ -538,17 +530,9 @@ void TTrackBar::SetFrequency(int f) {
 }
 
 void TTrackBar::SetPosition(int v) {
-    v = std::clamp(v, FMin, FMax);
-    if (v == FPosition) {
-        Sync();
-        return;
-    }
-    FPosition = v;
+    bool changed = MovePosition(FPosition, v, FMin, FMax);
     Sync();
-    if (OnChange) {
-        TNotifyEvent h = OnChange;
-        Dispatch([&] { h(this); });
-    }
+    if (changed) Fire(OnChange, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -780,10 +764,7 @@ int TPageControl::ActivePageIndex() const { return FActive ? FActive->PageIndex(
 void TPageControl::SelectPageByUser(TTabSheet* page) {
     if (page == FActive) return;
     SetActivePage(page);
-    if (OnChange) {
-        TNotifyEvent h = OnChange;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnChange, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -853,10 +834,7 @@ void TTabControl::SelectTabByUser(int i) {
         return;
     }
     SetTabIndex(i);
-    if (OnChange) {
-        TNotifyEvent h = OnChange;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnChange, this);
 }
 
 int TTabControl::IndexOfTabAt(int x, int y) const { return FBar->tabAt(QPoint(x, y)); }
@@ -924,10 +902,7 @@ void TCheckListBox::ToggleByUser(int i) {
     FItems[size_t(i)].Checked = !FItems[size_t(i)].Checked;
     Sync(i);
     SetItemIndex(i);
-    if (OnClickCheck) {
-        TNotifyEvent h = OnClickCheck;
-        Dispatch([&] { h(this); });
-    }
+    Fire(OnClickCheck, this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,6 +22,12 @@ TEST_F(ResourcesTest, FoundByNameAndByNumber) {
     const TResourceEntry& byId = FindResource(7);
     EXPECT_EQ(byId.Size, byName.Size);
     EXPECT_TRUE(HasResource("TESTPAT"));
+    TBitmap b;
+    b.LoadFromResourceID(7);
+    ASSERT_EQ(b.Width(), 8);
+    EXPECT_EQ(b.Palette.size(), 16u) << "the colour table comes with it";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(b.Canvas()->Pixel(i, i), clBlue) << i;
+    EXPECT_EQ(b.Canvas()->Pixel(1, 0), clWhite);
 }
 
 TEST_F(ResourcesTest, UnknownNamesRaise) {

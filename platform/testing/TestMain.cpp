@@ -4,9 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TARNWICK_TEST_FORMS
+#include "Forms.h"
+#endif
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+#ifdef TARNWICK_TEST_FORMS
+    InitForms();
+    // Fixed metrics so layouts come out the same on every machine.
+    Screen->SetPixelsPerInch(96);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int rc = RUN_ALL_TESTS();
+#ifdef TARNWICK_TEST_FORMS
+    DoneForms();
+#endif
+    return rc;
 }

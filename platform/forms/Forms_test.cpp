@@ -1,0 +1,466 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSlider>
+#include <QMenu>
+#include <QAction>
+#include <QTimer>
+#include <memory>
+
+#include "Forms.h"
+#include "Layout.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+
+namespace {
+
+struct FormFixture : ::testing::Test {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(Application);
+    void SetUp() override { Form->SetBounds(0, 0, 400, 300); }
+};
+
+using Alignment = FormFixture;
+
+TEST_F(Alignment, ChildrenTakeTheirSidesInCreationOrder) {
+    auto* top = new TPanel(Form.get());
+    top->SetHeight(46);
+    top->SetParent(Form.get());
+    top->SetAlign(alTop);
+    auto* tabs = new TPanel(Form.get());
+    tabs->SetHeight(25);
+    tabs->SetParent(Form.get());
+    tabs->SetAlign(alTop);
+    auto* bottom = new TPanel(Form.get());
+    bottom->SetHeight(19);
+    bottom->SetParent(Form.get());
+    bottom->SetAlign(alBottom);
+    auto* left = new TPanel(Form.get());
+    left->SetWidth(100);
+    left->SetParent(Form.get());
+    left->SetAlign(alLeft);
+    auto* client = new TPanel(Form.get());
+    client->SetParent(Form.get());
+    client->SetAlign(alClient);
+    int cw = Form->ClientWidth(), ch = Form->ClientHeight();
+    EXPECT_EQ(top->BoundsRect(), Rect(0, 0, cw, 46));
+    EXPECT_EQ(tabs->BoundsRect(), Rect(0, 46, cw, 71));
+    EXPECT_EQ(bottom->BoundsRect(), Rect(0, ch - 19, cw, ch));
+    EXPECT_EQ(left->BoundsRect(), Rect(0, 71, 100, ch - 19));
+    EXPECT_EQ(client->BoundsRect(), Rect(100, 71, cw, ch - 19));
+    tabs->SetVisible(false);
+    EXPECT_EQ(left->Top(), 46) << "a hidden control gives up its room";
+    Form->SetBounds(0, 0, 500, 400);
+    EXPECT_EQ(client->Width(), Form->ClientWidth() - 100) << "the client follows a resize";
+}
+
+TEST_F(Alignment, HintsComeFromTheNearestParentWithOne) {
+    auto* panel = new TPanel(Form.get());
+    panel->SetParent(Form.get());
+    panel->Hint = "tip|Status text";
+    auto* inner = new TPanel(Form.get());
+    inner->SetParent(panel);
+    auto* own = new TPanel(Form.get());
+    own->SetParent(panel);
+    own->Hint = "both";
+    EXPECT_EQ(inner->StatusHint(), "Status text");
+    EXPECT_EQ(inner->TooltipHint(), "tip");
+    EXPECT_EQ(own->StatusHint(), "both") << "a hint without a bar serves as both";
+    EXPECT_EQ(Form->StatusHint(), "");
+
+    int calls = 0;
+    Application->OnHint = [&](TObject*) { ++calls; };
+    Application->SetHint("a");
+    Application->SetHint("a");
+    Application->SetHint("b");
+    EXPECT_EQ(calls, 2) << "OnHint runs only when the hint changes";
+    Application->OnHint = nullptr;
+    Application->SetHint("");
+    EXPECT_FALSE(inner->ShowHint()) << "tooltips only where a control enables them";
+    panel->FShowHint = true;
+    panel->ParentShowHint = false;
+    EXPECT_TRUE(inner->ShowHint());
+}
+
+TEST(DefaultErrorHandler, ShowsTheMessageWithAFullStop) {
+    TScriptedResponder dialogs;
+    std::string title = Application->Title();
+    Application->SetTitle("Tarnwick");
+    struct Case {
+        const char* Message;
+        const char* Shown;
+    } cases[] = {{"Can't locate file: /x/splash.htm", "Can't locate file: /x/splash.htm."},
+                 {"Disk full", "Disk full."},
+                 {"Value 7", "Value 7."},
+                 {"Really?", "Really?"}};
+    for (const Case& c : cases) Dispatch([&] { throw EInOutError(c.Message); });
+    ASSERT_EQ(dialogs.Messages.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialogs.Messages[i].Text, cases[i].Shown);
+        EXPECT_EQ(dialogs.Messages[i].Caption, "Tarnwick");
+        EXPECT_EQ(dialogs.Messages[i].Buttons, Buttons({mbOK}));
+    }
+    Application->SetTitle(title);
+}
+
+struct MenuFixture : FormFixture {
+    TMainMenu* Menu = nullptr;
+    TMenuItem* Edit = nullptr;
+    TMenuItem* Copy = nullptr;
+    std::vector<std::string> Log;
+    void SetUp() override {
+        FormFixture::SetUp();
+        Menu = new TMainMenu(Form.get());
+        Edit = new TMenuItem(Form.get());
+        Edit->SetCaption("&Edit");
+        Menu->Items()->Add(Edit);
+        Copy = new TMenuItem(Form.get());
+        Copy->SetCaption("Copy text to clipboard");
+        Copy->SetShortCut(TextToShortCut("Ctrl+C"));
+        Edit->Add(Copy);
+        Edit->OnClick = [this](TObject*) { Log.push_back("open"); };
+        Copy->OnClick = [this](TObject*) { Log.push_back("copy"); };
+        Form->SetMenu(Menu);
+    }
+};
+
+TEST_F(MenuFixture, ShortcutsRunTheOpeningHandlerFirst) {
+    EXPECT_TRUE(Form->KeyFromWindow('C', ssCtrl, 0));
+    EXPECT_EQ(Log, (std::vector<std::string>{"open", "copy"}));
+    Log.clear();
+    Edit->OnClick = [this](TObject*) {
+        Log.push_back("open");
+        Copy->SetEnabled(false);
+    };
+    EXPECT_FALSE(Form->KeyFromWindow('C', ssCtrl, 0)) << "a disabled item lets the key through";
+    EXPECT_EQ(Log, std::vector<std::string>{"open"});
+    EXPECT_FALSE(Form->KeyFromWindow('X', ssCtrl, 0));
+    EXPECT_EQ(ShortCutToText(Copy->ShortCutKey()), "Ctrl+C");
+}
+
+TEST_F(MenuFixture, TheMenuBarOpensThroughTheHandler) {
+    ASSERT_NE(Edit->QtMenu(), nullptr);
+    emit Edit->QtMenu()->aboutToShow();
+    EXPECT_EQ(Log, std::vector<std::string>{"open"});
+    Copy->QtAction()->trigger();
+    EXPECT_EQ(Log.back(), "copy");
+    Copy->SetChecked(true);
+    EXPECT_TRUE(Copy->QtAction()->isChecked());
+}
+
+TEST(Actions, ClientsRunTheActionAndFollowItsState) {
+    TForm form(Application);
+    auto* action = new TAction(&form);
+    action->Tag = 3;
+    TObject* sender = nullptr;
+    action->OnExecute = [&](TObject* s) { sender = s; };
+    auto* button = new TSpeedButton(&form);
+    button->SetParent(&form);
+    button->SetAction(action);
+    button->MouseDown(mbLeft, 0, 2, 2);
+    button->MouseUp(mbLeft, 0, 2, 2);
+    EXPECT_EQ(sender, action) << "the action is the sender";
+    action->SetEnabled(false);
+    EXPECT_FALSE(button->Enabled());
+    sender = nullptr;
+    button->MouseDown(mbLeft, 0, 2, 2);
+    button->MouseUp(mbLeft, 0, 2, 2);
+    EXPECT_EQ(sender, nullptr) << "a disabled button does nothing";
+}
+
+TEST(SpeedButtons, ClickOnlyWhenReleasedInside) {
+    TForm form(Application);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(&form);
+    b->SetBounds(0, 0, 40, 40);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    b->MouseDown(mbLeft, 0, 5, 5);
+    b->MouseUp(mbLeft, 0, 50, 5);
+    EXPECT_EQ(clicks, 0);
+    b->MouseDown(mbLeft, 0, 5, 5);
+    b->MouseUp(mbLeft, 0, 39, 39);
+    EXPECT_EQ(clicks, 1);
+    b->MouseDown(mbRight, 0, 5, 5);
+    b->MouseUp(mbRight, 0, 5, 5);
+    EXPECT_EQ(clicks, 1) << "the right button does not click";
+}
+
+TEST(DropDownButtons, PressingOpensTheMenu) {
+    TForm form(Application);
+    auto* menu = new TPopupMenu(&form);
+    int popups = 0;
+    menu->OnPopup = [&](TObject*) { ++popups; };
+    TPopupMenu* shown = nullptr;
+    TPopupMenu::PopupHook = [&](TPopupMenu* m) { shown = m; };
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(&form);
+    b->DropdownMenu = menu;
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    b->MouseDown(mbLeft, 0, 3, 3);
+    b->MouseUp(mbLeft, 0, 3, 3);
+    TPopupMenu::PopupHook = nullptr;
+    EXPECT_EQ(shown, menu);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(ScrollBars, PositionClampsAndChangesFireOnce) {
+    TForm form(Application);
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    bar->SetParams(0, 0, 1413);
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    bar->SetPosition(200);
+    bar->SetPosition(200);
+    bar->SetPosition(5000);
+    bar->SetPosition(-3);
+    bar->Bar()->setValue(700);  // as a user drag does
+    EXPECT_EQ(seen, (std::vector<int>{200, 1413, 0, 700}));
+    EXPECT_EQ(bar->Bar()->value(), 700);
+
+    auto* track = new TTrackBar(&form);
+    track->SetParent(&form);
+    track->SetMax(100);
+    track->SetPosition(100);
+    std::vector<int> moved;
+    track->OnChange = [&](TObject*) { moved.push_back(track->Position()); };
+    track->SetPosition(100);
+    track->SetPosition(140);
+    track->Slider()->setValue(50);
+    EXPECT_EQ(moved, std::vector<int>{50});
+}
+
+TEST(PaintBoxes, OnPaintOnlyWhenTheWindowAsks) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 200);
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 50, 40);
+    int paints = 0;
+    box->OnPaint = [&](TObject*) {
+        ++paints;
+        box->Canvas()->Brush.SetColor(clRed);
+        box->Canvas()->FillRect(0, 0, 50, 40);
+    };
+    // grab() paints the widget the way an expose does.
+    auto shot = [&] { return box->Widget()->grab().toImage(); };
+    form.Show();
+    shot();
+    EXPECT_EQ(paints, 1);
+    box->Canvas()->SetPixel(3, 3, clBlue);
+    QImage img = shot();
+    EXPECT_EQ(paints, 1) << "our own drawing shows without OnPaint";
+    EXPECT_EQ(img.pixel(3, 3) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(img.pixel(10, 10) & 0xFFFFFF, 0xFF0000u);
+    box->Invalidate();
+    shot();
+    EXPECT_EQ(paints, 2) << "an invalidated box asks its handler";
+    box->SetBounds(10, 10, 60, 40);
+    shot();
+    EXPECT_EQ(paints, 3) << "resizing asks too";
+    form.Hide();
+}
+
+TEST(TabControls, UserChoicesChangeCodeDoesNot) {
+    TForm form(Application);
+    auto* tabs = new TTabControl(&form);
+    tabs->SetParent(&form);
+    tabs->Tabs = {"Extrusion", "Injection moulding", "Blow moulding"};
+    tabs->TabsChanged();
+    std::vector<std::string> log;
+    tabs->OnChange = [&](TObject*) { log.push_back("change " + std::to_string(tabs->TabIndex())); };
+    tabs->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("down"); };
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    tabs->SetTabIndex(2);
+    EXPECT_TRUE(log.empty());
+    tabs->SelectTabByUser(2);
+    EXPECT_TRUE(log.empty()) << "the selected tab raises no change";
+    bool allow = false;
+    tabs->OnChanging = [&](TObject*, bool& a) { a = allow; };
+    tabs->SelectTabByUser(1);
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    allow = true;
+    tabs->SelectTabByUser(1);
+    EXPECT_EQ(log, std::vector<std::string>{"change 1"});
+}
+
+TEST(Forms, CloseAsksAndCancelKeepsTheWindow) {
+    TForm form(Application);
+    bool answer = false;
+    int asked = 0;
+    form.OnCloseQuery = [&](TObject*, bool& can) {
+        ++asked;
+        can = answer;
+    };
+    form.Show();
+    form.Close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form.Widget()->isVisible());
+    answer = true;
+    form.Close();
+    EXPECT_FALSE(form.Widget()->isVisible());
+}
+
+TEST(Forms, ShowModalEndsWithTheModalResult) {
+    TForm form(Application);
+    auto* ok = new TSpeedButton(&form);
+    ok->SetParent(&form);
+    ok->OnClick = [&](TObject*) { form.SetModalResult(mrOk); };
+    QTimer::singleShot(0, [&] {
+        ok->MouseDown(mbLeft, 0, 1, 1);
+        ok->MouseUp(mbLeft, 0, 1, 1);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_FALSE(form.Widget()->isVisible());
+}
+
+TEST(Application, ProcessMessagesRunsTheHookAndNeverTheIdleHandler) {
+    int idle = 0, hooks = 0;
+    Application->OnIdle = [&](TObject*, bool&) { ++idle; };
+    Application->ProcessMessagesHook = [&] { ++hooks; };
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    EXPECT_EQ(hooks, 3);
+    EXPECT_EQ(idle, 0);
+    Application->ProcessMessagesHook = nullptr;
+    Application->OnIdle = nullptr;
+}
+
+TEST(Application, HelpGoesToTheHandlerWithTheContext) {
+    std::vector<std::pair<int, int>> asked;
+    Application->HelpFile = "/x/vosk2.hlp";
+    Application->HelpHandler = [&](const std::string& file, int cmd, int data) {
+        EXPECT_EQ(file, "/x/vosk2.hlp");
+        asked.emplace_back(cmd, data);
+        return true;
+    };
+    TForm form(Application);
+    auto* outer = new TPanel(&form);
+    outer->SetParent(&form);
+    outer->HelpContext = 1030;
+    auto* inner = new TScrollBar(&form);
+    inner->SetParent(outer);
+    form.Show();
+    inner->Widget()->setFocus();
+    QApplication::processEvents();
+    form.KeyFromWindow(VK_F1, 0, 0);
+    Application->HelpCommand(HELP_FINDER, 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{HELP_CONTEXT, 1030}, {HELP_FINDER, 0}}));
+    Application->HelpHandler = nullptr;
+    form.Hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+class TLayoutForm : public TForm {
+public:
+    explicit TLayoutForm(TComponent* owner) : TForm(owner) {}
+    void FormCreate(TObject*) { Created = true; }
+    void GoClick(TObject* s) { Clicked = s; }
+    bool Created = false;
+    TObject* Clicked = nullptr;
+};
+
+const char* kLayout = R"(object DemoFrm: TLayoutForm
+  Caption = 'Demo ' + 'window'
+  ClientWidth = 300
+  ClientHeight = 200
+  Font.Name = 'Arial'
+  Font.Height = -13
+  Menu = MainMenu1
+  OnCreate = FormCreate
+  # a comment line
+  object Bar: TPanel
+    Align = alTop
+    Height = 46
+    Hint = 'it''s|status'
+    object Go: TSpeedButton
+      Left = 7
+      Top = 3
+      Caption = 'go'
+      OnClick = GoClick
+      OnMouseUp = LaterHandler
+    end
+  end
+  object Tabs: TTabControl
+    Align = alTop
+    Height = 25
+    Tabs.Strings = (
+      'One'
+      'Two')
+  end
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      object Find1: TMenuItem
+        Caption = '   Find'
+        ShortCut = 'Ctrl+F'
+        Tag = 4
+        OnClick = GoClick
+      end
+    end
+  end
+end
+)";
+
+TEST(Layouts, BuildTheWindowAndBindItsHandlers) {
+    TLayoutForm form(Application);
+    THandlerTable handlers{{"FormCreate", Bind(&form, &TLayoutForm::FormCreate)},
+                           {"GoClick", Bind(&form, &TLayoutForm::GoClick)}};
+    auto unbound = LoadLayoutText(&form, kLayout, "Demo.layout", handlers);
+    EXPECT_TRUE(form.Created);
+    EXPECT_EQ(form.Caption(), "Demo window");
+    EXPECT_EQ(form.ClientWidth(), 300);
+    EXPECT_EQ(form.ClientHeight(), 200);
+    auto* bar = ComponentOf<TPanel>(&form, "Bar");
+    EXPECT_EQ(bar->BoundsRect(), Rect(0, 0, 300, 46));
+    EXPECT_EQ(bar->Hint, "it's|status");
+    auto* go = ComponentOf<TSpeedButton>(&form, "Go");
+    EXPECT_EQ(go->Parent(), bar);
+    EXPECT_EQ(go->Font.Height, -13) << "children take the window's font";
+    go->Click();
+    EXPECT_EQ(form.Clicked, go);
+    auto* tabs = ComponentOf<TTabControl>(&form, "Tabs");
+    EXPECT_EQ(tabs->Tabs, (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(tabs->Top(), 46);
+    auto* find = ComponentOf<TMenuItem>(&form, "Find1");
+    EXPECT_EQ(find->Caption(), "   Find") << "leading blanks are kept";
+    EXPECT_EQ(find->Tag, 4);
+    EXPECT_EQ(form.Menu(), ComponentOf<TMainMenu>(&form, "MainMenu1"));
+    EXPECT_TRUE(form.KeyFromWindow('F', ssCtrl, 0));
+    EXPECT_EQ(form.Clicked, find);
+    ASSERT_EQ(unbound.size(), 1u) << "handlers the window lacks are reported, not dropped";
+    EXPECT_EQ(unbound[0].Component, "Go");
+    EXPECT_EQ(unbound[0].Event, "OnMouseUp");
+    EXPECT_EQ(unbound[0].Handler, "LaterHandler");
+}
+
+TEST(Layouts, MistakesNameTheirLine) {
+    struct Case {
+        const char* Text;
+        const char* Message;
+    } cases[] = {
+        {"object A: TLayoutForm\n  Colour = 5\nend\n", "Demo(2): TLayoutForm has no property Colour"},
+        {"object A: TLayoutForm\n  object B: TWidget\n  end\nend\n", "Demo(2): unknown class TWidget"},
+        {"object A: TLayoutForm\n  Caption = 'open\nend\n", "Demo(2): unterminated string"},
+        {"object A: TLayoutForm\n  Left = True\nend\n", "Demo(2): a number was expected"},
+        {"object A: TLayoutForm\n  object B: TPanel\n    Align = alMiddle\n  end\nend\n", "Demo(3): unknown value alMiddle"},
+        {"object A: TLayoutForm\n  object B: TPanel\n  end\n  object B: TPanel\n  end\nend\n", "Demo(4): duplicate name B"},
+        {"object A: TLayoutForm\n  OnMouseDown = GoClick\nend\n", "Demo(2): handler GoClick does not fit OnMouseDown"},
+        {"object A: TLayoutForm\n  Menu = Nothing\nend\n", "Demo(2): no component named Nothing"},
+        {"object A: TLayoutForm\n", "Demo(2): missing 'end' of A"},
+    };
+    for (const Case& c : cases) {
+        TLayoutForm form(Application);
+        THandlerTable handlers{{"GoClick", Bind(&form, &TLayoutForm::GoClick)}};
+        try {
+            LoadLayoutText(&form, c.Text, "Demo", handlers);
+            ADD_FAILURE() << "accepted: " << c.Text;
+        } catch (const ELayoutError& e) {
+            EXPECT_EQ(e.Message, c.Message);
+        }
+    }
+}
+
+}  // namespace
