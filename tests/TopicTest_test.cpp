@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
+#include <set>
+#include <unistd.h>
 
 #include "Dialogs.h"
 #include "QuestionFixtures.h"
+#include "QuestionFuzz.h"
 
 namespace {
 
@@ -190,5 +194,116 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"HugeAnswerLength", QstBytes().Head(2, 0, 1).I32(1).I32(INT32_MAX).B, false,
                       "A question record holds a text longer than the rest of the file"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// The question file the build compiled from data/questions, in the data folder beside us.
+std::string CompiledQuestionFile() {
+    char exe[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    return ExtractFilePath(std::string(exe, size_t(std::max<ssize_t>(n, 0)))) + "data/testdata.qst";
+}
+
+TEST(CompiledQuestionFile, HoldsEnoughSoundQuestionsOnEveryTopic) {
+    InitTopicTest();
+    TScriptedResponder dialogs;
+    for (int t = tpExtrude; t <= tpStripBend; ++t) {
+        TStringList list;
+        LoadQuestions(list, CompiledQuestionFile(), TopicSetOf({t}));
+        EXPECT_GE(list.Count(), t == tpExtrude ? 25 : 12) << "topic " << t;
+        for (int i = 0; i < list.Count(); ++i) delete list.Objects(i);
+    }
+
+    TStringList all;
+    LoadQuestions(all, CompiledQuestionFile(), {});
+    EXPECT_TRUE(dialogs.Messages.empty());
+    std::set<int> kinds;
+    std::set<std::pair<int, bool>> shapes;  // format, portrait
+    bool hidesAnswers = false, twoTopics = false;
+    for (int i = 0; i < all.Count(); ++i) {
+        auto* q = static_cast<TQuestion*>(all.Objects(i));
+        SCOPED_TRACE("question " + std::to_string(i) + ": " + q->FText);
+        kinds.insert(q->FKind);
+        int topics = 0;
+        for (int t = 0; t < 104; ++t) topics += q->FTopics.Contains(t);
+        twoTopics |= topics == 2;
+        if (q->FKind != qkTextPicture) {
+            // The right answer exists and is offered; there is something to choose between.
+            ASSERT_GE(q->FCorrectAnswer, 0);
+            ASSERT_LT(q->FCorrectAnswer, q->AnswerCount());
+            int offered = 0;
+            for (int a = 0; a < q->AnswerCount(); ++a) offered += q->FKind == qkMultipleChoice || q->GetAnswerFlag(a);
+            EXPECT_GE(offered, 2);
+            hidesAnswers |= offered < q->AnswerCount() && q->FKind != qkMultipleChoice;
+            if (q->FKind != qkMultipleChoice) {
+                EXPECT_NE(q->GetAnswerFlag(q->FCorrectAnswer), 0);
+            }
+        }
+        EXPECT_EQ(q->FText.empty(), q->FKind == qkWhichProcess || q->FKind == qkWhichMaterial);
+        if (q->FGraphicFormat != gfNone) {
+            ASSERT_NE(q->GetPicture(), nullptr);
+            EXPECT_FALSE(q->GetPicture()->Empty());
+            shapes.insert({q->FGraphicFormat, q->GetPicture()->Height() > q->GetPicture()->Width()});
+        }
+        delete q;
+    }
+    EXPECT_EQ(kinds, (std::set<int>{qkMultipleChoice, qkWhichProcess, qkWhichMaterial, qkTextPicture}));
+    for (int f : {gfBitmap, gfJPEG, gfMetafile, gfGIF})
+        for (bool portrait : {false, true}) EXPECT_TRUE(shapes.count({f, portrait})) << f << " " << portrait;
+    EXPECT_TRUE(hidesAnswers);
+    EXPECT_TRUE(twoTopics);
+}
+
+// A valid file with every kind and every picture format, for the mutations below.
+Bytes FuzzSeed() {
+    return File(10, {McRecord(0, 0x01),
+                     QstBytes().Head(1, gfBitmap, 0x02).Answers({{"a", 1}, {"b", 0}, {"c", 1}}, 2)
+                         .Picture(PictureFile(gfBitmap, 12, 9)).B,
+                     QstBytes().Head(2, gfJPEG, 0x04).Answers({{"a", 1}, {"b", 1}}, 0).Picture(PictureFile(gfJPEG, 9, 12)).B,
+                     QstBytes().Head(3, gfGIF, 0x08).Str("text").I32(0).Picture(PictureFile(gfGIF, 10, 10)).B,
+                     QstBytes().Head(1, gfMetafile, 0x10).Answers({{"a", 1}, {"b", 1}}, 1)
+                         .Picture(PictureFile(gfMetafile, 12, 9)).B,
+                     QstBytes().Head(3, 0, 0x20).Str("card").I32(0).B, QstBytes().Head(7, 0, 0x40).B,
+                     QstBytes().Head(2, 0, 0x80).Answers({{"a", 1}, {"b", 1}}, 1).Picture(Bytes(6, 1)).B,
+                     McRecord(8, 0x05), McRecord(9, 0x00)});
+}
+
+// Thousands of damaged copies of a valid file: each loads or raises one of our exceptions; the
+// sanitizer build checks that no read or allocation goes astray.
+TEST(LoadQuestions, DamagedFilesLoadOrRaise) {
+    InitTopicTest();
+    const Bytes seed = FuzzSeed();
+    {
+        TMemoryStream s(seed);
+        TStringList list;
+        ReadQuestions(list, s, {});
+        ASSERT_EQ(list.Count(), 10);
+        for (int i = 0; i < list.Count(); ++i) delete list.Objects(i);
+    }
+    std::mt19937 rng(20240607);
+    auto pick = [&](size_t n) { return n ? size_t(rng() % n) : 0; };
+    const uint32_t wild[] = {0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0x7FFFFFF0, uint32_t(seed.size()), 5};
+    for (int run = 0; run < 20000; ++run) {
+        Bytes b = seed;
+        for (int m = 0, n = 1 + int(rng() % 3); m < n && !b.empty(); ++m) {
+            size_t at = pick(b.size());
+            switch (rng() % 6) {
+                case 0: b[at] ^= uint8_t(1u << (rng() % 8)); break;
+                case 1: b[at] = uint8_t(rng()); break;
+                case 2: {  // a count or length field made wild
+                    uint32_t v = wild[rng() % std::size(wild)];
+                    for (size_t k = 0; k < 4 && at + k < b.size(); ++k) b[at + k] = uint8_t(v >> (8 * k));
+                    break;
+                }
+                case 3: b.resize(at); break;
+                case 4: b.insert(b.begin() + std::ptrdiff_t(at), 1 + pick(8), uint8_t(rng())); break;
+                default: b.erase(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(std::min(b.size(), at + 1 + pick(16))));
+            }
+        }
+        try {
+            ReadDamagedQuestionFile(b.data(), b.size());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "run " << run << ": " << typeid(e).name() << ": " << e.what();
+        }
+    }
+}
 
 }  // namespace

@@ -14,6 +14,7 @@
 //   answer:   a wrong answer that is offered
 //   hidden:   a wrong answer kept in the list but not offered (process and material kinds)
 // Answers keep their order.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -56,13 +57,28 @@ struct Question {
     uint8_t Format = 0;
 };
 
+// Errors are listed by file and line once every check has run.
 class Errors {
 public:
     void Add(const std::string& file, int line, const std::string& what) {
-        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
-        ++Count;
+        auto f = std::find(Files.begin(), Files.end(), file);
+        if (f == Files.end()) f = Files.insert(Files.end(), file);
+        List.push_back({int(f - Files.begin()), line, file + ":" + std::to_string(line) + ": " + what});
     }
-    int Count = 0;
+    int Count() const { return int(List.size()); }
+    void Print() {
+        std::stable_sort(List.begin(), List.end(),
+                         [](const Entry& a, const Entry& b) { return std::pair(a.File, a.Line) < std::pair(b.File, b.Line); });
+        for (const Entry& e : List) std::fprintf(stderr, "%s\n", e.Text.c_str());
+    }
+
+private:
+    struct Entry {
+        int File, Line;
+        std::string Text;
+    };
+    std::vector<std::string> Files;
+    std::vector<Entry> List;
 };
 
 std::string Trim(const std::string& s) {
@@ -160,7 +176,7 @@ void Parse(const std::string& path, std::vector<Question>& qs, Errors& err) {
         err.Add(path, 0, "cannot read the file");
         return;
     }
-    const std::string file = fs::path(path).filename().string();
+    const std::string& file = path;
     std::string line;
     std::string* open = nullptr;  // the value a continuation line extends
     for (int n = 1; std::getline(in, line); ++n) {
@@ -270,7 +286,9 @@ void Check(Question& q, const std::vector<fs::path>& pictureDirs, Errors& err) {
     };
     toAnsi(q.Text, q.TextLine);
     for (Answer& a : q.Answers) toAnsi(a.Text, a.Line);
-    if (q.PictureLine) {
+    if (q.PictureLine && fs::path(q.Picture).filename() != fs::path(q.Picture)) {
+        bad(q.PictureLine, "\"picture:\" takes a file name from a picture folder, not a path");
+    } else if (q.PictureLine) {
         fs::path found;
         for (const fs::path& d : pictureDirs)
             if (fs::is_regular_file(d / q.Picture)) {
@@ -356,9 +374,10 @@ int main(int argc, char** argv) {
     std::vector<Question> qs;
     for (const std::string& s : sources) Parse(s, qs, err);
     for (Question& q : qs) Check(q, pictureDirs, err);
-    if (qs.empty() && err.Count == 0) err.Add(sources[0], 0, "the source holds no questions");
-    if (err.Count) {
-        std::fprintf(stderr, "tw_qstc: %d error(s); %s not written\n", err.Count, out.c_str());
+    if (qs.empty() && err.Count() == 0) err.Add(sources[0], 0, "the source holds no questions");
+    if (err.Count()) {
+        err.Print();
+        std::fprintf(stderr, "tw_qstc: %d error(s); %s not written\n", err.Count(), out.c_str());
         return 1;
     }
     std::string bytes = Compile(qs);
