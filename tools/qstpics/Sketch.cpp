@@ -28,8 +28,9 @@ TEmfSketch::TEmfSketch(int width, int height) : W(width), H(height) {}
 
 void TEmfSketch::Begin(uint32_t type) {
     RecordStart = Records.size();
-    Put(type);
-    Put(0);  // the size, filled in by the next Begin or by Finish
+    Records.resize(RecordStart + 8);
+    Put32(Records, RecordStart, type);
+    Put32(Records, RecordStart + 4, 8);  // the size, kept up to date by Put
     ++Count;
 }
 
