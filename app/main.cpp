@@ -1,12 +1,34 @@
-// Placeholder entry until the main window exists: an empty window with the program's title.
+// Program entry: the platform, the modules, the splash window, then the main window and its loop.
 #include <QApplication>
-#include <QWidget>
+
+#include "Forms.h"
+#include "HTMLViewer.h"
+#include "HelpViewer.h"
+#include "Main.h"
+#include "Resources.h"
+#include "Startup.h"
+#include "splash.h"
+
+extern const TResourceTable ProgramResources;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle("Tarnwick");
-    w.resize(640, 480);
-    w.show();
-    return app.exec();
+    QApplication qt(argc, argv);
+    InitForms();
+    RegisterResources(ProgramResources);
+    RegisterViewerClasses();
+    Application->HelpHandler = HelpCommand;
+    InitModules();
+
+    Screen->SetCursor(crAppStart);
+    SplashFrm = new TSplashFrm(Application);
+    SplashFrm->Show();
+    SplashFrm->Update();
+    Application->SetTitle("Tarnwick");
+    Application->CreateForm<TMainFrm>();
+    int status = Application->Run();
+
+    DoneModules();
+    DoneHelp();
+    DoneForms();
+    return status;
 }

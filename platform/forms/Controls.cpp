@@ -97,6 +97,9 @@ static bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
     }
 }
 
+bool MouseButtonOf(const QMouseEvent* e, TMouseButton& button) { return ButtonOf(e->button(), button); }
+TShiftState MouseShiftOf(const QMouseEvent* e) { return ShiftOf(e->modifiers(), e->buttons()); }
+
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
     switch (e->type()) {

@@ -13,6 +13,7 @@
 class QWidget;
 class QObject;
 class QEvent;
+class QMouseEvent;
 class QFont;
 class TWinControl;
 class TPopupMenu;
@@ -59,6 +60,11 @@ inline void Fire(const TNotifyEvent& event, TObject* sender) {
     TNotifyEvent h = event;
     Dispatch([&] { h(sender); });
 }
+
+// A Qt mouse event's button and shift state as controls see them, for a control that forwards the
+// events of an inner widget (a scroll area's viewport); false for a button controls do not know.
+bool MouseButtonOf(const QMouseEvent* e, TMouseButton& button);
+TShiftState MouseShiftOf(const QMouseEvent* e);
 
 class TComponent : public TObject {
 public:

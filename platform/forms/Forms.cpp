@@ -492,11 +492,9 @@ bool TAppFilter::eventFilter(QObject* o, QEvent* e) {
         }
         case QEvent::MouseMove:
         case QEvent::Enter: {
+            // Qt hands mouse moves and enters to the widget under the mouse.
             auto* w = qobject_cast<QWidget*>(o);
             if (!w) break;
-            if (e->type() == QEvent::MouseMove && w != QApplication::widgetAt(QCursor::pos()) &&
-                QApplication::widgetAt(QCursor::pos()))
-                w = QApplication::widgetAt(QCursor::pos());
             TControl* c = TControl::FromWidget(w);
             App->SetHint(c ? c->StatusHint() : std::string());
             break;
@@ -531,6 +529,11 @@ TApplication::TApplication() : TComponent(nullptr) {
 TApplication::~TApplication() {
     if (qApp) qApp->removeEventFilter(FFilter);
     delete FFilter;
+}
+
+std::string TApplication::ExeName() const {
+    if (!FExeName.empty()) return FExeName;
+    return QCoreApplication::applicationFilePath().toStdString();
 }
 
 void TApplication::SetTitle(const std::string& t) {

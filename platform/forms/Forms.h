@@ -153,6 +153,10 @@ public:
     TApplication();
     ~TApplication() override;
 
+    // The program file's full path; the folder it lies in holds everything the program reads.
+    std::string ExeName() const;
+    // Tests run the program's code as if the program lay elsewhere.
+    void SetExeName(const std::string& path) { FExeName = path; }
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& t);
     std::string HelpFile;
@@ -198,6 +202,7 @@ public:
 
 private:
     std::string FTitle;
+    std::string FExeName;
     std::string FHint;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;

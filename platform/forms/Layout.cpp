@@ -739,7 +739,7 @@ void RegisterLayoutClass(const std::string& className, TClassFactory factory) {
 void RegisterLayoutProperties(TPropertySetter setter) { Setters().push_back(std::move(setter)); }
 
 std::vector<TUnboundHandler> LoadLayoutText(TForm* root, const std::string& text, const std::string& sourceName,
-                                            const THandlerTable& handlers) {
+                                            const THandlerTable& handlers, const std::function<void()>& built) {
     RegisterStandardClasses();
     TLayoutObject top = ParseLayout(text, sourceName);
     TLayoutContext ctx(root, handlers, sourceName);
@@ -760,13 +760,14 @@ std::vector<TUnboundHandler> LoadLayoutText(TForm* root, const std::string& text
     root->FontChanged();
     root->EnableAlign();
     root->Realign();
+    if (built) built();
     root->CreateWindowAndRunOnCreate();
     return ctx.Unbound;
 }
 
 std::vector<TUnboundHandler> LoadLayoutResource(TForm* root, const std::string& resourceName,
-                                                const THandlerTable& handlers) {
+                                                const THandlerTable& handlers, const std::function<void()>& built) {
     const TResourceEntry& e = FindResource(resourceName);
     std::string text(reinterpret_cast<const char*>(e.Data), e.Size);
-    return LoadLayoutText(root, text, resourceName, handlers);
+    return LoadLayoutText(root, text, resourceName, handlers, built);
 }

@@ -118,9 +118,11 @@ public:
 // Builds root's components from a layout held as the resource resourceName (or from text), binds
 // events from handlers, runs Loaded() on each component and finally the form's OnCreate.
 // Returns the handlers named in the layout that the table does not have.
-std::vector<TUnboundHandler> LoadLayoutResource(TForm* root, const std::string& resourceName, const THandlerTable& handlers);
+// built runs once every component exists, before OnCreate (a window binds its fields there).
+std::vector<TUnboundHandler> LoadLayoutResource(TForm* root, const std::string& resourceName, const THandlerTable& handlers,
+                                                const std::function<void()>& built = nullptr);
 std::vector<TUnboundHandler> LoadLayoutText(TForm* root, const std::string& text, const std::string& sourceName,
-                                            const THandlerTable& handlers);
+                                            const THandlerTable& handlers, const std::function<void()>& built = nullptr);
 
 // The component of the form with this name and type; raises ELayoutError when missing.
 template <class T>

@@ -1,0 +1,189 @@
+#include "Main.h"
+
+#include "About.h"
+#include "HTMLViewer.h"
+#include "splash.h"
+
+int32_t StopAnimation = True32;
+TStringList* PageHistory = nullptr;
+int SavedScrollPos = 0;
+std::string DataDir;
+std::string ImageDir;
+std::array<int32_t, 9> ProcessDelay{};
+int FrameStep = 1;
+int LastStripStageFrame = -1;
+int LastRotStageFrame = -1;
+TMainFrm* MainFrm = nullptr;
+
+void InitMain() {
+    CurrentProcess = pcNone;
+    StopAnimation = True32;
+    PageHistory = new TStringList();
+    ProcessDelay.fill(0);
+}
+
+void DoneMain() {
+    delete PageHistory;
+    PageHistory = nullptr;
+    DataDir.clear();
+    ImageDir.clear();
+}
+
+TMainFrm::TMainFrm(TComponent* owner) : TForm(owner) {
+    MainFrm = this;
+    FUnbound = LoadLayoutResource(this, "LAYOUT_MainFrm", Handlers(), [this] { BindComponents(); });
+}
+
+THandlerTable TMainFrm::Handlers() {
+    return {
+        {"FormCreate", Bind(this, &TMainFrm::FormCreate)},
+        {"FormShow", Bind(this, &TMainFrm::FormShow)},
+        {"FormResize", Bind(this, &TMainFrm::FormResize)},
+        {"FormCloseQuery", Bind(this, &TMainFrm::FormCloseQuery)},
+        {"Exit1Click", Bind(this, &TMainFrm::Exit1Click)},
+        {"Contents1Click", Bind(this, &TMainFrm::Contents1Click)},
+        {"Search1Click", Bind(this, &TMainFrm::Search1Click)},
+        {"About1Click", Bind(this, &TMainFrm::About1Click)},
+    };
+}
+
+void TMainFrm::BindComponents() {
+    TopToolBar = ComponentOf<TPanel>(this, "TopToolBar");
+    SpeedPanel = ComponentOf<TPanel>(this, "SpeedPanel");
+    SpeedHsb = ComponentOf<TTrackBar>(this, "SpeedHsb");
+    TestBtn = ComponentOf<TSpeedButton>(this, "TestBtn");
+    PuzzleBtn = ComponentOf<TSpeedButton>(this, "PuzzleBtn");
+    PrintBtn = ComponentOf<TSpeedButton>(this, "PrintBtn");
+    FwdBtn = ComponentOf<TSpeedButton>(this, "FwdBtn");
+    BackBtn = ComponentOf<TSpeedButton>(this, "BackBtn");
+    FontBtn = ComponentOf<TSpeedButton>(this, "FontBtn");
+    CopyBtn = ComponentOf<TSpeedButton>(this, "CopyBtn");
+    PlasBtn = ComponentOf<TSpeedButton>(this, "PlasBtn");
+    TabCtrl = ComponentOf<TTabControl>(this, "TabCtrl");
+    StatusBar = ComponentOf<TStatusBar>(this, "StatusBar");
+    ScrollBox1 = ComponentOf<TScrollBox>(this, "ScrollBox1");
+    MainPC = ComponentOf<TPageControl>(this, "MainPC");
+    const char* tabs[] = {"Tab0", "Tab1", "Tab2", "tab3", "tab4", "tab5", "Tab6", "Tab7", "Tab8"};
+    for (size_t i = 0; i < Tabs.size(); ++i) Tabs[i] = ComponentOf<TTabSheet>(this, tabs[i]);
+    Shape2 = ComponentOf<TShape>(this, "Shape2");
+    CollagePic = ComponentOf<TImage>(this, "CollagePic");
+    Splitter1 = ComponentOf<TSplitter>(this, "Splitter1");
+    Viewer = ComponentOf<THTMLViewer>(this, "Viewer");
+    MainMenu1 = ComponentOf<TMainMenu>(this, "MainMenu1");
+    File1 = ComponentOf<TMenuItem>(this, "File1");
+    Opentest1 = ComponentOf<TMenuItem>(this, "Opentest1");
+    Printtopic1 = ComponentOf<TMenuItem>(this, "Printtopic1");
+    Printanimation1 = ComponentOf<TMenuItem>(this, "Printanimation1");
+    Exit1 = ComponentOf<TMenuItem>(this, "Exit1");
+    Edit1 = ComponentOf<TMenuItem>(this, "Edit1");
+    Find1 = ComponentOf<TMenuItem>(this, "Find1");
+    Copytext1 = ComponentOf<TMenuItem>(this, "Copytext1");
+    Selectall1 = ComponentOf<TMenuItem>(this, "Selectall1");
+    Copyanimation1 = ComponentOf<TMenuItem>(this, "Copyanimation1");
+    Topics1 = ComponentOf<TMenuItem>(this, "Topics1");
+    View1 = ComponentOf<TMenuItem>(this, "View1");
+    TopicTabs1 = ComponentOf<TMenuItem>(this, "TopicTabs1");
+    Textbackground1 = ComponentOf<TMenuItem>(this, "Textbackground1");
+    FrameSpeed1 = ComponentOf<TMenuItem>(this, "FrameSpeed1");
+    Puzzles1 = ComponentOf<TMenuItem>(this, "Puzzles1");
+    Tests1 = ComponentOf<TMenuItem>(this, "Tests1");
+    Help1 = ComponentOf<TMenuItem>(this, "Help1");
+    Contents1 = ComponentOf<TMenuItem>(this, "Contents1");
+    Search1 = ComponentOf<TMenuItem>(this, "Search1");
+    About1 = ComponentOf<TMenuItem>(this, "About1");
+    FontMenu = ComponentOf<TPopupMenu>(this, "FontMenu");
+    PrintPopup = ComponentOf<TPopupMenu>(this, "PrintPopup");
+    PopupMenu = ComponentOf<TPopupMenu>(this, "PopupMenu");
+    Copyimage1 = ComponentOf<TMenuItem>(this, "Copyimage1");
+    ActionList1 = ComponentOf<TActionList>(this, "ActionList1");
+    puzzle = ComponentOf<TAction>(this, "puzzle");
+    PrintDlg = ComponentOf<TPrintDialog>(this, "PrintDlg");
+    FindDialog = ComponentOf<TFindDialog>(this, "FindDialog");
+    OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
+    Viewer->SetPrinter(&SystemPrinter());
+}
+
+void TMainFrm::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TMainFrm::FormCreate(TObject*) {
+    // An 8-point window font at any screen resolution.
+    Font.Height = -MulDiv(8, Screen->PixelsPerInch(), 72);
+    FontChanged();
+    TRect work = Screen->WorkAreaRect();
+    SetBounds(work.Left, work.Top, work.Width(), work.Height());
+    std::string folder = ExtractFilePath(Application->ExeName());
+    DataDir = folder + "data/";
+    ImageDir = DataDir + "images/";
+    LoadPaletteAndCollage();
+    // A missing start page is reported once the window is complete, so help, hints and the
+    // collage page still work without it.
+    std::exception_ptr startPage;
+    try {
+        Viewer->LoadFromFile(DataDir + "splash.htm");
+    } catch (...) {
+        startPage = std::current_exception();
+    }
+    Application->HelpFile = folder + "vosk2.hlp";
+    MainPC->SetActivePage(Tabs[0]);
+    Application->OnHint = Bind(this, &TMainFrm::ApplicationHint).operator TNotifyEvent();
+    if (startPage) std::rethrow_exception(startPage);
+}
+
+void TMainFrm::LoadPaletteAndCollage() {
+    TBitmap palette;
+    palette.LoadFromResourceName("PAL256");
+    Viewer->SetPagePalette(palette.Palette);
+    Viewer->SetDithering(false);
+    // Without its picture the collage page shows its white background: no message.
+    try {
+        CollagePic->Picture()->LoadFromFile(ImageDir + "collage.bmp");
+        if (TBitmap* b = CollagePic->Picture()->Bitmap()) b->Palette = palette.Palette;
+    } catch (const std::exception&) {
+    }
+    CollagePic->PictureChanged();
+}
+
+void TMainFrm::FormShow(TObject*) {
+    CollagePic->SetBounds((ScrollBox1->Width() - CollagePic->Width()) / 2,
+                          (ScrollBox1->Height() - CollagePic->Height()) / 2, CollagePic->Width(),
+                          CollagePic->Height());
+    SetActiveControl(Viewer);
+    delete SplashFrm;
+    SplashFrm = nullptr;
+    Screen->SetCursor(crDefault);
+}
+
+void TMainFrm::FormResize(TObject*) {
+    // Below 350 pixels the box scrolls over a page control of 350.
+    if (ScrollBox1->ClientHeight() >= 350) {
+        MainPC->SetAlign(alClient);
+    } else {
+        MainPC->SetAlign(alNone);
+        MainPC->SetHeight(350);
+    }
+}
+
+void TMainFrm::ApplicationHint(TObject*) { StatusBar->SetSimpleText(Application->Hint()); }
+
+void TMainFrm::FormCloseQuery(TObject*, bool& CanClose) {
+    if (MessageDlg("Exit program", mtConfirmation, Buttons({mbYes, mbCancel}), 0) == mrYes) {
+        StopAnimation = True32;
+        CanClose = true;
+    } else {
+        CanClose = false;
+    }
+}
+
+void TMainFrm::Exit1Click(TObject*) { Close(); }
+
+void TMainFrm::Contents1Click(TObject*) { Application->HelpCommand(HELP_FINDER, 0); }
+
+void TMainFrm::Search1Click(TObject*) { Application->HelpCommand(HELP_PARTIALKEY, 0); }
+
+void TMainFrm::About1Click(TObject*) {
+    std::unique_ptr<TAboutFrm> about = std::make_unique<TAboutFrm>(nullptr);
+    about->ShowModal();
+}

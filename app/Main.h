@@ -1,0 +1,100 @@
+// The main window: toolbar, topic tabs, the process pages on the left, the topic page viewer on the right.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CommonDialogs.h"
+#include "Forms.h"
+#include "GlobDecs.h"
+#include "Layout.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+
+class THTMLViewer;
+
+// Globals of the main window's module.
+extern int32_t StopAnimation;
+extern TStringList* PageHistory;
+extern int SavedScrollPos;
+extern std::string DataDir;
+extern std::string ImageDir;
+extern std::array<int32_t, 9> ProcessDelay;  // indexed by TProcess 1..8
+extern int FrameStep;
+extern int LastStripStageFrame;
+extern int LastRotStageFrame;
+
+class TMainFrm;
+extern TMainFrm* MainFrm;
+
+class TMainFrm : public TForm {
+public:
+    explicit TMainFrm(TComponent* owner);
+
+    void CreateParams(TCreateParams& params) override;
+
+    // The layout's handlers that are not bound yet (their features come later).
+    const std::vector<TUnboundHandler>& UnboundHandlers() const { return FUnbound; }
+
+    void FormCreate(TObject* Sender);
+    void LoadPaletteAndCollage();
+    void FormShow(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void ApplicationHint(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void Exit1Click(TObject* Sender);
+    void Contents1Click(TObject* Sender);
+    void Search1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+
+    // Layout components.
+    TPanel* TopToolBar;
+    TPanel* SpeedPanel;
+    TTrackBar* SpeedHsb;
+    TSpeedButton* TestBtn;
+    TSpeedButton* PuzzleBtn;
+    TSpeedButton* PrintBtn;
+    TSpeedButton* FwdBtn;
+    TSpeedButton* BackBtn;
+    TSpeedButton* FontBtn;
+    TSpeedButton* CopyBtn;
+    TSpeedButton* PlasBtn;
+    TTabControl* TabCtrl;
+    TStatusBar* StatusBar;
+    TScrollBox* ScrollBox1;
+    TPageControl* MainPC;
+    std::array<TTabSheet*, 9> Tabs{};  // Tab0 .. Tab8
+    TShape* Shape2;
+    TImage* CollagePic;
+    TSplitter* Splitter1;
+    THTMLViewer* Viewer;
+    TMainMenu* MainMenu1;
+    TMenuItem *File1, *Opentest1, *Printtopic1, *Printanimation1, *Exit1;
+    TMenuItem *Edit1, *Find1, *Copytext1, *Selectall1, *Copyanimation1;
+    TMenuItem* Topics1;
+    TMenuItem *View1, *TopicTabs1, *Textbackground1;
+    TMenuItem* FrameSpeed1;
+    TMenuItem* Puzzles1;
+    TMenuItem* Tests1;
+    TMenuItem *Help1, *Contents1, *Search1, *About1;
+    TPopupMenu* FontMenu;
+    TPopupMenu* PrintPopup;
+    TPopupMenu* PopupMenu;
+    TMenuItem* Copyimage1;
+    TActionList* ActionList1;
+    TAction* puzzle;
+    TPrintDialog* PrintDlg;
+    TFindDialog* FindDialog;
+    TOpenDialog* OpenDlg;
+
+private:
+    void BindComponents();
+    THandlerTable Handlers();
+    std::vector<TUnboundHandler> FUnbound;
+};
+
+// The module's start-up and end, in the program's module order.
+void InitMain();
+void DoneMain();

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "About.h"
+#include "HTMLViewer.h"
+#include "Main.h"
+#include "Resources.h"
+#include "Startup.h"
+#include "splash.h"
+
+extern const TResourceTable ProgramResources;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder of our own: the build's data with some files left out.
+struct ProgramFolder {
+    explicit ProgramFolder(std::initializer_list<const char*> leaveOut) {
+        Dir = fs::temp_directory_path() / ("tarnwick-main-" + std::to_string(::getpid()) + "-" + std::to_string(++Count));
+        fs::remove_all(Dir);
+        fs::path build = fs::path(QCoreApplication::applicationDirPath().toStdString());
+        fs::copy(build / "data", Dir / "data", fs::copy_options::recursive);
+        for (const char* f : leaveOut) fs::remove(Dir / f);
+        Application->SetExeName((Dir / "tarnwick").string());
+    }
+    ~ProgramFolder() {
+        Application->SetExeName("");
+        fs::remove_all(Dir);
+    }
+    fs::path Dir;
+    static inline int Count = 0;
+};
+
+struct MainWindow : ::testing::Test {
+    static void SetUpTestSuite() {
+        RegisterResources(ProgramResources);
+        RegisterViewerClasses();
+        Application->SetTitle("Tarnwick");
+    }
+    void SetUp() override { InitModules(); }
+    void TearDown() override {
+        delete Frm;
+        MainFrm = nullptr;
+        DoneModules();
+        Screen->SetPixelsPerInch(96);
+    }
+    TMainFrm* Create() {
+        Frm = new TMainFrm(Application);
+        return Frm;
+    }
+    TMainFrm* Frm = nullptr;
+    TScriptedResponder Dialogs;
+};
+
+TEST_F(MainWindow, StartsOnTheCollageAndTheStartPageWithNoTopic) {
+    TMainFrm* f = Create();
+    f->Show();
+    EXPECT_EQ(CurrentProcess, pcNone);
+    EXPECT_EQ(StopAnimation, True32);
+    EXPECT_EQ(f->MainPC->ActivePage(), f->Tabs[0]);
+    EXPECT_EQ(ExtractFileName(f->Viewer->CurrentFile()), "splash.htm");
+    EXPECT_EQ(f->TabCtrl->TabIndex(), 0) << "the first tab shows as selected though no topic is on view";
+    ASSERT_FALSE(f->CollagePic->Picture()->Empty());
+    EXPECT_EQ(f->CollagePic->Left(), (f->ScrollBox1->Width() - f->CollagePic->Width()) / 2);
+    EXPECT_EQ(f->CollagePic->Top(), (f->ScrollBox1->Height() - f->CollagePic->Height()) / 2);
+    EXPECT_EQ(f->CollagePic->Picture()->Bitmap()->Palette.size(), 256u) << "the collage takes the 256-colour palette";
+    for (TMenuItem* m : {f->View1, f->FrameSpeed1}) EXPECT_FALSE(m->Enabled()) << m->Name;
+    for (TMenuItem* m : {f->File1, f->Edit1, f->Topics1, f->Puzzles1, f->Tests1, f->Help1}) EXPECT_TRUE(m->Enabled()) << m->Name;
+    EXPECT_FALSE(f->Opentest1->Enabled());
+    for (TSpeedButton* b : {f->TestBtn, f->PrintBtn, f->FontBtn, f->CopyBtn, f->BackBtn, f->FwdBtn})
+        EXPECT_FALSE(b->Enabled()) << b->Name;
+    for (TSpeedButton* b : {f->PuzzleBtn, f->PlasBtn}) EXPECT_TRUE(b->Enabled()) << b->Name;
+    for (int i = 2; i <= 8; ++i) EXPECT_FALSE(f->Tabs[size_t(i)]->Enabled()) << i;
+    EXPECT_EQ(Application->HelpFile, ExtractFilePath(Application->ExeName()) + "vosk2.hlp");
+    EXPECT_EQ(f->Caption(), "Tarnwick [manufacturing processes]");
+    EXPECT_EQ(f->Selectall1->Caption(), "   Select all") << "leading blanks kept";
+    EXPECT_EQ(ShortCutToText(f->Copytext1->ShortCutKey()), "Ctrl+C");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    TRect work = Screen->WorkAreaRect();
+    EXPECT_EQ(f->BoundsRect(), work) << "the window covers the work area";
+}
+
+TEST_F(MainWindow, WindowFontIsEightPointAtAnyResolution) {
+    struct Case {
+        int Ppi, Height;
+    } cases[] = {{96, -11}, {120, -13}};
+    for (const Case& c : cases) {
+        Screen->SetPixelsPerInch(c.Ppi);
+        TMainFrm* f = Create();
+        EXPECT_EQ(f->Font.Height, c.Height) << c.Ppi;
+        EXPECT_EQ(f->TabCtrl->Font.Height, c.Height) << "children take the window's font";
+        delete Frm;
+        Frm = nullptr;
+    }
+}
+
+TEST_F(MainWindow, MissingCollageStartsQuietlyWithAWhitePage) {
+    ProgramFolder folder({"data/images/collage.bmp"});
+    TMainFrm* f = Create();
+    EXPECT_TRUE(f->CollagePic->Picture()->Empty());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(f->MainPC->ActivePage(), f->Tabs[0]);
+}
+
+TEST_F(MainWindow, MissingStartPageIsReportedAndTheWindowStillWorks) {
+    ProgramFolder folder({"data/splash.htm"});
+    TMainFrm* f = Create();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Can't locate file: " + (folder.Dir / "data" / "splash.htm").string() + ".");
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Tarnwick");
+    EXPECT_EQ(f->MainPC->ActivePage(), f->Tabs[0]) << "the steps after the start page still ran";
+    EXPECT_EQ(Application->HelpFile, (folder.Dir / "vosk2.hlp").string());
+}
+
+TEST_F(MainWindow, ShortBoxScrollsOverAPageControlOf350) {
+    TMainFrm* f = Create();
+    auto clientFor = [&](int h) {
+        // Grow or shrink the window until the box's client area is exactly h.
+        f->SetBounds(0, 0, 800, f->Height() + (h - f->ScrollBox1->ClientHeight()));
+        return f->ScrollBox1->ClientHeight();
+    };
+    ASSERT_EQ(clientFor(349), 349);
+    EXPECT_EQ(f->MainPC->Align(), alNone);
+    EXPECT_EQ(f->MainPC->Height(), 350);
+    ASSERT_EQ(clientFor(350), 350);
+    EXPECT_EQ(f->MainPC->Align(), alClient);
+    EXPECT_EQ(f->MainPC->Height(), 350);
+    ASSERT_EQ(clientFor(500), 500);
+    EXPECT_EQ(f->MainPC->Height(), 500);
+}
+
+TEST_F(MainWindow, ExitQuestionCancelLeavesEverythingYesStops) {
+    TMainFrm* f = Create();
+    f->Show();
+    StopAnimation = False32;  // as while a frame loop runs
+    Dialogs.Answers = {mrCancel};
+    f->Exit1Click(f->Exit1);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Exit program");
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Confirm");
+    EXPECT_EQ(Dialogs.Messages[0].Buttons, Buttons({mbYes, mbCancel}));
+    EXPECT_EQ(StopAnimation, False32);
+    EXPECT_TRUE(f->Widget()->isVisible());
+    Dialogs.Answers = {mrYes};
+    f->Exit1Click(f->Exit1);
+    EXPECT_EQ(StopAnimation, True32);
+    EXPECT_FALSE(f->Widget()->isVisible());
+}
+
+TEST_F(MainWindow, AboutIsCreatedAndFreedEachTime) {
+    TMainFrm* f = Create();
+    std::vector<TForm*> seen;
+    auto countAbout = [] {
+        int n = 0;
+        for (TForm* form : Screen->Forms) n += dynamic_cast<TAboutFrm*>(form) != nullptr;
+        return n;
+    };
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, [&] {
+            for (TForm* form : Screen->Forms)
+                if (auto* a = dynamic_cast<TAboutFrm*>(form)) {
+                    seen.push_back(a);
+                    EXPECT_EQ(a->Caption(), "About");
+                    EXPECT_EQ(a->ClientWidth(), 324);
+                    auto* ok = ComponentOf<TSpeedButton>(a, "SpeedButton1");
+                    ok->MouseDown(mbLeft, 0, 5, 5);
+                    ok->MouseUp(mbLeft, 0, 5, 5);
+                }
+        });
+        f->About1Click(f->About1);
+        EXPECT_EQ(countAbout(), 0) << "freed after it closed";
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(MainWindow, HintsReachTheStatusBarFromTheNearestParent) {
+    TMainFrm* f = Create();
+    f->Show();
+    struct Case {
+        TControl* Under;
+        const char* Status;
+    } cases[] = {
+        {f->SpeedHsb, "Set the animations speed"},
+        {f->CollagePic, "Click one of the tabs to choose a topic"},
+        {f->CopyBtn, "Copy selected text to the clipboard (CTRL+C)"},
+        {f->PlasBtn, ""},
+        {f->TabCtrl, "Click to choose a topic"},
+    };
+    for (const Case& c : cases) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(c.Under->Widget(), &enter);
+        EXPECT_EQ(f->StatusBar->SimpleText(), c.Status) << c.Under->Name;
+    }
+    EXPECT_TRUE(f->SpeedHsb->ShowHint());
+    EXPECT_FALSE(f->PrintBtn->ShowHint()) << "the print button shows no tooltip";
+}
+
+TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
+    TMainFrm* f = Create();
+    std::set<std::string> names;
+    for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
+    for (const char* expected : {"TabCtrlChange", "SpeedHsbChange", "viewerHotSpotClick", "FindDialogFind",
+                                 "ExtrudeExecute", "puzzleExecute", "FormDeactivate", "Copyimage1Click"})
+        EXPECT_TRUE(names.count(expected)) << expected;
+    for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click"})
+        EXPECT_FALSE(names.count(bound)) << bound;
+}
+
+TEST(Splash, IsTheTitlePictureOnTopWithoutBorder) {
+    RegisterResources(ProgramResources);
+    TSplashFrm s(Application);
+    EXPECT_EQ(s.ClientWidth(), 505);
+    EXPECT_EQ(s.ClientHeight(), 333);
+    EXPECT_EQ(s.BorderStyle(), bsNone);
+    EXPECT_EQ(s.FormStyle(), fsStayOnTop);
+    auto* img = ComponentOf<TImage>(&s, "Image1");
+    EXPECT_EQ(img->Width(), 505);
+    EXPECT_EQ(img->Height(), 336);
+}
+
+}  // namespace

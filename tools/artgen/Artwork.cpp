@@ -1,0 +1,75 @@
+#include "Artwork.h"
+
+#include "Palettes.h"
+
+namespace art {
+
+namespace {
+constexpr TColor kNone = clNone;
+constexpr TColor kKey = kGlyphBackground;
+}  // namespace
+
+std::string TArtwork::FileName() const { return Destination == dsImageDir ? Name : Name + ".bmp"; }
+
+const std::vector<TArtwork>& Artworks() {
+    // The Topics menu's bitmaps are named after the components that carry them, whose names run
+    // in a different order from their captions; each is drawn for the caption it sits beside.
+    static const std::vector<TArtwork> list = {
+        {"PAL256", 8, 8, 8, 1, kNone, dsResource, DrawPal256},
+        {"collage.bmp", 363, 268, 8, 1, kNone, dsImageDir, DrawCollage},
+        {"SPLASHPIC", 505, 336, 8, 1, kNone, dsResource, DrawSplash},
+        {"ABOUTPIC", 55, 72, 4, 1, kNone, dsResource, DrawAbout},
+        {"GLYPH_TestBtn", 32, 16, 4, 2, kKey, dsResource, DrawTestGlyph},
+        {"GLYPH_PuzzleBtn", 16, 16, 4, 1, kKey, dsResource, DrawPuzzleGlyph},
+        {"GLYPH_PrintBtn", 16, 16, 4, 1, kKey, dsResource, DrawPrintGlyph},
+        {"GLYPH_FwdBtn", 32, 16, 4, 2, kKey, dsResource, DrawForwardGlyph},
+        {"GLYPH_BackBtn", 32, 16, 4, 2, kKey, dsResource, DrawBackGlyph},
+        {"GLYPH_FontBtn", 32, 16, 4, 2, kKey, dsResource, DrawFontGlyph},
+        {"GLYPH_CopyBtn", 15, 13, 4, 1, kKey, dsResource, DrawCopyGlyph},
+        {"GLYPH_PlasBtn", 40, 18, 4, 2, kKey, dsResource, DrawPropertiesGlyph},
+        {"MENU_Opentest1", 16, 16, 4, 1, kKey, dsResource, DrawOpenTestMenu},
+        {"MENU_Printtopic1", 16, 16, 4, 1, kKey, dsResource, DrawPrintMenu},
+        {"MENU_Find1", 16, 16, 4, 1, kKey, dsResource, DrawFindMenu},
+        {"MENU_Copytext1", 16, 16, 4, 1, kKey, dsResource, DrawCopyMenu},
+        {"MENU_Extrusion1", 16, 16, 4, 1, kKey, dsResource, DrawExtrusionMenu},
+        {"MENU_Blowmoulding1", 16, 16, 4, 1, kKey, dsResource, DrawInjectionMenu},
+        {"MENU_Vacuumforming1", 16, 16, 4, 1, kKey, dsResource, DrawBlowMenu},
+        {"MENU_Injectionmoulding1", 16, 16, 4, 1, kKey, dsResource, DrawVacuumMenu},
+        {"MENU_Compressionmoulding1", 16, 16, 4, 1, kKey, dsResource, DrawCompressionMenu},
+        {"MENU_Calendering1", 16, 16, 4, 1, kKey, dsResource, DrawCalenderMenu},
+        {"MENU_Stripbending1", 16, 16, 4, 1, kKey, dsResource, DrawLineBendingMenu},
+        {"MENU_Rotationalmoulding1", 16, 16, 4, 1, kKey, dsResource, DrawRotationalMenu},
+        {"MENU_PicPuzzle1", 16, 16, 4, 1, kKey, dsResource, DrawPuzzleMenu},
+        {"MENU_Contents1", 16, 16, 4, 1, kKey, dsResource, DrawContentsMenu},
+    };
+    return list;
+}
+
+const TArtwork* FindArtwork(const std::string& name) {
+    for (const TArtwork& a : Artworks())
+        if (a.Name == name) return &a;
+    return nullptr;
+}
+
+void Render(const TArtwork& a, TBitmap& out) {
+    out.ReleasePalette();
+    out.SetSize(0, 0);
+    out.SetSize(a.Width, a.Height);
+    TCanvas& c = *out.Canvas();
+    c.Pen = TPen();
+    c.Brush = TBrush();
+    c.Font = TFont();
+    c.Font.PixelsPerInch = 96;
+    if (a.Transparent != clNone) {
+        c.Brush.SetColor(a.Transparent);
+        c.FillRect(0, 0, a.Width, a.Height);
+    }
+    a.Draw(out);
+    if (a.Cells == 2) EmbossDisabled(out, a.Width / 2);
+    const TPalette& pal = a.Bits == 4 ? Vga16() : Pal256();
+    SnapToPalette(out, pal);
+    out.Palette = pal;
+    out.PixelFormat = a.Bits == 4 ? pf4bit : pf8bit;
+}
+
+}  // namespace art

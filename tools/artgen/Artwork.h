@@ -1,0 +1,72 @@
+// Every picture the generator makes: its name, size, colour depth and drawing function.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+
+namespace art {
+
+// Where a picture goes: embedded in the program, or laid into data/images beside it.
+enum TDestination { dsResource, dsImageDir };
+
+struct TArtwork {
+    std::string Name;  // resource name, or the file name in data/images
+    int Width, Height;
+    int Bits;            // 4 or 8; 4 uses Vga16(), 8 uses Pal256()
+    int Cells;           // glyphs side by side: 2 for a button's normal and disabled look
+    TColor Transparent;  // the background colour of a glyph, clNone for a picture
+    TDestination Destination;
+    void (*Draw)(TBitmap&);
+    std::string FileName() const;  // NAME.bmp, or the name itself in data/images
+};
+
+// The transparent background of every glyph and menu bitmap; no glyph draws in it.
+constexpr TColor kGlyphBackground = clFuchsia;
+
+const std::vector<TArtwork>& Artworks();
+const TArtwork* FindArtwork(const std::string& name);
+
+// Draws the picture into out at its size, with its palette and pixel format, ready to save.
+void Render(const TArtwork& a, TBitmap& out);
+
+// The card of machine i (process order) in the collage; its top part holds the diagram.
+TRect CollageCard(int i);
+TRect CollageDiagram(int i);
+
+// The disabled look of a button: the dark strokes of the glyph in the left cell as grey lines
+// with a white edge below and to the right, written into the cell to its right.
+void EmbossDisabled(TBitmap& b, int cellWidth);
+
+// Drawing functions (Pictures.cpp, Glyphs.cpp); a glyph function draws the normal look only.
+void DrawPal256(TBitmap& b);
+void DrawCollage(TBitmap& b);
+void DrawSplash(TBitmap& b);
+void DrawAbout(TBitmap& b);
+
+void DrawTestGlyph(TBitmap& b);
+void DrawPuzzleGlyph(TBitmap& b);
+void DrawPrintGlyph(TBitmap& b);
+void DrawForwardGlyph(TBitmap& b);
+void DrawBackGlyph(TBitmap& b);
+void DrawFontGlyph(TBitmap& b);
+void DrawCopyGlyph(TBitmap& b);
+void DrawPropertiesGlyph(TBitmap& b);
+
+void DrawOpenTestMenu(TBitmap& b);
+void DrawPrintMenu(TBitmap& b);
+void DrawFindMenu(TBitmap& b);
+void DrawCopyMenu(TBitmap& b);
+void DrawExtrusionMenu(TBitmap& b);
+void DrawInjectionMenu(TBitmap& b);
+void DrawBlowMenu(TBitmap& b);
+void DrawVacuumMenu(TBitmap& b);
+void DrawCompressionMenu(TBitmap& b);
+void DrawCalenderMenu(TBitmap& b);
+void DrawLineBendingMenu(TBitmap& b);
+void DrawRotationalMenu(TBitmap& b);
+void DrawPuzzleMenu(TBitmap& b);
+void DrawContentsMenu(TBitmap& b);
+
+}  // namespace art
