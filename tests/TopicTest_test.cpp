@@ -1,0 +1,309 @@
+#include "TopicTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+#include <unistd.h>
+
+#include "Dialogs.h"
+#include "QuestionFixtures.h"
+#include "QuestionFuzz.h"
+
+namespace {
+
+std::string WriteFile(const std::string& name, const Bytes& bytes) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+struct Loaded {
+    std::vector<std::string> Texts;  // of the questions kept, in list order
+    std::vector<TMessageRequest> Messages;
+};
+
+// Runs the reader on a file holding bytes; the questions are freed afterwards.
+Loaded Load(const Bytes& bytes, TTopicSet topics = {}) {
+    InitTopicTest();
+    std::string path = WriteFile("questions.qst", bytes);
+    TScriptedResponder dialogs;
+    TStringList list;
+    Loaded out;
+    try {
+        LoadQuestions(list, path, topics);
+    } catch (...) {
+        EXPECT_EQ(list.Count(), 0);
+        throw;
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.Strings(i), "");
+        auto* q = dynamic_cast<TQuestion*>(list.Objects(i));
+        EXPECT_NE(q, nullptr);
+        out.Texts.push_back(q ? q->FText : "");
+        delete q;
+    }
+    out.Messages = dialogs.Messages;
+    return out;
+}
+
+Bytes File(int count, std::initializer_list<Bytes> records) {
+    QstBytes f = QstFile(count);
+    for (const Bytes& r : records) f.Raw(r);
+    return f.B;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(LoadQuestions, MagicIsSetAtStartUp) {
+    InitTopicTest();
+    EXPECT_EQ(QuestionFileMagic, 81701);
+}
+
+TEST(LoadQuestions, NoQuestionsAndNoMessage) {
+    const Bytes smallest = {0x25, 0x3F, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
+    for (const Bytes& file : {smallest, File(-1, {McRecord(0, 1)}), File(INT32_MIN, {})}) {
+        Loaded l = Load(file);
+        EXPECT_TRUE(l.Texts.empty());
+        EXPECT_TRUE(l.Messages.empty());
+    }
+}
+
+TEST(LoadQuestions, NotAQuestionFileIsRaisedNotShown) {
+    const Bytes threeBytes = {0x25, 0x3F, 0x01};
+    Bytes wrongMagic = File(1, {McRecord(0, 1)});
+    wrongMagic[2] = 0x02;
+    const Bytes cutHeader = {0x25, 0x3F, 0x01, 0x00, 0x01, 0x00};
+    for (const Bytes& file : {Bytes{}, threeBytes, wrongMagic, cutHeader}) {
+        try {
+            Load(file);
+            ADD_FAILURE() << "no EBadFile for a file of " << file.size() << " bytes";
+        } catch (const EBadFile& e) {
+            EXPECT_EQ(e.Message, "Invalid question file");
+        }
+    }
+}
+
+TEST(LoadQuestions, MissingFilePassesTheOpenError) {
+    InitTopicTest();
+    TScriptedResponder dialogs;
+    TStringList list;
+    EXPECT_THROW(LoadQuestions(list, ::testing::TempDir() + "no such file.qst", {}), EInOutError);
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST(LoadQuestions, KeepsQuestionsHavingEveryTopicAsked) {
+    // Topic byte 0 of q0..q4: extrusion; extrusion and blow moulding ($05); none; blow moulding; injection.
+    const Bytes file = File(5, {McRecord(0, 0x01), McRecord(1, 0x05), McRecord(2, 0x00), McRecord(3, 0x04),
+                                McRecord(4, 0x02)});
+    struct Case {
+        TTopicSet Topics;
+        Texts Kept;
+    };
+    for (const Case& c : {Case{{}, {"q0", "q1", "q2", "q3", "q4"}}, Case{TopicSetOf({tpExtrude}), {"q0", "q1"}},
+                          Case{TopicSetOf({tpBlow}), {"q1", "q3"}}, Case{TopicSetOf({tpExtrude, tpBlow}), {"q1"}},
+                          Case{TopicSetOf({tpInject}), {"q4"}}, Case{TopicSetOf({tpVac}), {}},
+                          Case{TopicSetOf({100}), {}}}) {
+        Loaded l = Load(file, c.Topics);
+        EXPECT_EQ(l.Texts, c.Kept);
+        EXPECT_TRUE(l.Messages.empty());
+    }
+}
+
+TEST(LoadQuestions, TopicsBeyondTheFirstByteCount) {
+    Bytes far = McRecord(0, 0x01);
+    far[2 + 12] = 0x10;  // topic 100
+    EXPECT_EQ(Load(File(1, {far}), TopicSetOf({100, tpExtrude})).Texts, Texts{"q0"});
+    EXPECT_EQ(Load(File(1, {McRecord(0, 0x01)}), TopicSetOf({100})).Texts, Texts{});
+}
+
+TEST(LoadQuestions, RecordAfterAnUnknownKindIsReadFromTheNextByte) {
+    Loaded l = Load(File(2, {QstBytes().Head(7, 0, 1).B, McRecord(1, 1)}));
+    EXPECT_EQ(l.Texts, (Texts{"", "q1"}));
+}
+
+TEST(LoadQuestions, ThirdOfFiveWithAGraphicStopsTheReading) {
+    const Bytes bad = QstBytes().Head(0, gfBitmap, 1).Str("q2").Answers({{"a", 1}}, 0).B;
+    const Bytes file = File(5, {McRecord(0, 0x01), McRecord(1, 0x00), bad, McRecord(3, 0x01), McRecord(4, 0x01)});
+    Loaded l = Load(file, TopicSetOf({tpExtrude}));
+    EXPECT_EQ(l.Texts, Texts{"q0"});
+    ASSERT_EQ(l.Messages.size(), 1u);
+    EXPECT_EQ(l.Messages[0].Text, "MC question with graphic");
+    EXPECT_EQ(l.Messages[0].Type, mtError);
+    EXPECT_EQ(l.Messages[0].Buttons, Buttons({mbOK}));
+}
+
+struct MalformedCase {
+    const char* Name;
+    Bytes Record;       // the second of three records
+    bool EndsTheFile;   // no record follows it
+    const char* Message;
+};
+
+class MalformedRecord : public ::testing::TestWithParam<MalformedCase> {};
+
+// A malformed record is shown, the question before it kept, and nothing after it read.
+TEST_P(MalformedRecord, IsShownAndEndsTheReading) {
+    const MalformedCase& c = GetParam();
+    QstBytes f = QstFile(3);
+    f.Raw(McRecord(0, 1)).Raw(c.Record);
+    if (!c.EndsTheFile) f.Raw(McRecord(2, 1));
+    Loaded l = Load(f.B);
+    EXPECT_EQ(l.Texts, Texts{"q0"});
+    ASSERT_EQ(l.Messages.size(), 1u);
+    EXPECT_EQ(l.Messages[0].Text, c.Message);
+    EXPECT_EQ(l.Messages[0].Type, mtError);
+}
+
+const char* const kCut = "The question file ends inside a question record";
+const char* const kPicture = "Error loading picture";
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadQuestions, MalformedRecord,
+    ::testing::Values(
+        MalformedCase{"MultipleChoiceWithGraphic", QstBytes().Head(0, gfGIF, 1).Str("t").Answers({{"a", 1}}, 0).B,
+                      false, "MC question with graphic"},
+        MalformedCase{"PictureSizePastTheEnd",
+                      QstBytes().Head(1, gfJPEG, 1).Answers({{"a", 1}}, 0).I32(1000).Raw(Bytes(10, 0xFF)).B, false,
+                      kPicture},
+        MalformedCase{"NegativePictureSize", QstBytes().Head(2, gfGIF, 1).Answers({{"a", 1}}, 0).I32(-5).B, false,
+                      kPicture},
+        MalformedCase{"EmptyPicture", QstBytes().Head(1, gfGIF, 1).Answers({{"a", 1}}, 0).I32(0).B, false, kPicture},
+        MalformedCase{"UndecodablePicture",
+                      QstBytes().Head(3, gfJPEG, 1).Str("t").I32(0).Picture(Bytes(40, 0x5A)).B, false, kPicture},
+        MalformedCase{"CutInsidePictureSize", QstBytes().Head(1, gfJPEG, 1).Answers({{"a", 1}}, 0).U8(9).B, true,
+                      kPicture},
+        MalformedCase{"CutInsideCommonFields", QstBytes().U8(0).U8(0).U8(1).I32(0).B, true, kCut},
+        MalformedCase{"CutInsideText", QstBytes().Head(0, 0, 1).I32(20).Raw(Bytes(5, 'x')).B, true,
+                      "A question record holds a text longer than the rest of the file"},
+        MalformedCase{"CutInsideAnAnswer", QstBytes().Head(0, 0, 1).Str("t").I32(1).Str("answer").B, true, kCut},
+        MalformedCase{"CutInsideCorrectAnswer", QstBytes().Head(0, 0, 1).Str("t").I32(1).Str("a").U8(1).Raw({0, 0, 0}).B,
+                      true, kCut},
+        MalformedCase{"CutInsideKind3Value", QstBytes().Head(3, 0, 1).Str("t").U8(0).B, true, kCut},
+        MalformedCase{"FewerRecordsThanCounted", Bytes{}, true, "The question file holds fewer questions than it says"},
+        MalformedCase{"NegativeAnswerCount", QstBytes().Head(0, 0, 1).Str("t").I32(-1).B, false,
+                      "A question record has a negative number of answers"},
+        MalformedCase{"HugeAnswerCount", QstBytes().Head(1, gfJPEG, 1).I32(INT32_MAX).B, false,
+                      "A question record has more answers than the file holds"},
+        MalformedCase{"AnswerCountBeyondTheBytesLeft",
+                      QstBytes().Head(0, 0, 1).Str("t").I32(20).Str("a").U8(1).Str("b").U8(1).I32(0).B, true,
+                      "A question record has more answers than the file holds"},
+        MalformedCase{"NegativeTextLength", QstBytes().Head(3, 0, 1).I32(-2).B, false,
+                      "A question record holds a text of negative length"},
+        MalformedCase{"HugeAnswerLength", QstBytes().Head(2, 0, 1).I32(1).I32(INT32_MAX).B, false,
+                      "A question record holds a text longer than the rest of the file"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The question file the build compiled from data/questions, in the data folder beside us.
+std::string CompiledQuestionFile() {
+    char exe[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    return ExtractFilePath(std::string(exe, size_t(std::max<ssize_t>(n, 0)))) + "data/testdata.qst";
+}
+
+TEST(CompiledQuestionFile, HoldsEnoughSoundQuestionsOnEveryTopic) {
+    InitTopicTest();
+    TScriptedResponder dialogs;
+    for (int t = tpExtrude; t <= tpStripBend; ++t) {
+        TStringList list;
+        LoadQuestions(list, CompiledQuestionFile(), TopicSetOf({t}));
+        EXPECT_GE(list.Count(), t == tpExtrude ? 25 : 12) << "topic " << t;
+        for (int i = 0; i < list.Count(); ++i) delete list.Objects(i);
+    }
+
+    TStringList all;
+    LoadQuestions(all, CompiledQuestionFile(), {});
+    EXPECT_TRUE(dialogs.Messages.empty());
+    std::set<int> kinds;
+    std::set<std::pair<int, bool>> shapes;  // format, portrait
+    bool hidesAnswers = false, twoTopics = false;
+    for (int i = 0; i < all.Count(); ++i) {
+        auto* q = static_cast<TQuestion*>(all.Objects(i));
+        SCOPED_TRACE("question " + std::to_string(i) + ": " + q->FText);
+        kinds.insert(q->FKind);
+        int topics = 0;
+        for (int t = 0; t < 104; ++t) topics += q->FTopics.Contains(t);
+        twoTopics |= topics == 2;
+        if (q->FKind != qkTextPicture) {
+            // The right answer exists and is offered; there is something to choose between.
+            ASSERT_GE(q->FCorrectAnswer, 0);
+            ASSERT_LT(q->FCorrectAnswer, q->AnswerCount());
+            int offered = 0;
+            for (int a = 0; a < q->AnswerCount(); ++a) offered += q->FKind == qkMultipleChoice || q->GetAnswerFlag(a);
+            EXPECT_GE(offered, 2);
+            hidesAnswers |= offered < q->AnswerCount() && q->FKind != qkMultipleChoice;
+            if (q->FKind != qkMultipleChoice) {
+                EXPECT_NE(q->GetAnswerFlag(q->FCorrectAnswer), 0);
+            }
+        }
+        EXPECT_EQ(q->FText.empty(), q->FKind == qkWhichProcess || q->FKind == qkWhichMaterial);
+        if (q->FGraphicFormat != gfNone) {
+            ASSERT_NE(q->GetPicture(), nullptr);
+            EXPECT_FALSE(q->GetPicture()->Empty());
+            shapes.insert({q->FGraphicFormat, q->GetPicture()->Height() > q->GetPicture()->Width()});
+        }
+        delete q;
+    }
+    EXPECT_EQ(kinds, (std::set<int>{qkMultipleChoice, qkWhichProcess, qkWhichMaterial, qkTextPicture}));
+    for (int f : {gfBitmap, gfJPEG, gfMetafile, gfGIF})
+        for (bool portrait : {false, true}) EXPECT_TRUE(shapes.count({f, portrait})) << f << " " << portrait;
+    EXPECT_TRUE(hidesAnswers);
+    EXPECT_TRUE(twoTopics);
+}
+
+// A valid file with every kind and every picture format, for the mutations below.
+Bytes FuzzSeed() {
+    return File(10, {McRecord(0, 0x01),
+                     QstBytes().Head(1, gfBitmap, 0x02).Answers({{"a", 1}, {"b", 0}, {"c", 1}}, 2)
+                         .Picture(PictureFile(gfBitmap, 12, 9)).B,
+                     QstBytes().Head(2, gfJPEG, 0x04).Answers({{"a", 1}, {"b", 1}}, 0).Picture(PictureFile(gfJPEG, 9, 12)).B,
+                     QstBytes().Head(3, gfGIF, 0x08).Str("text").I32(0).Picture(PictureFile(gfGIF, 10, 10)).B,
+                     QstBytes().Head(1, gfMetafile, 0x10).Answers({{"a", 1}, {"b", 1}}, 1)
+                         .Picture(PictureFile(gfMetafile, 12, 9)).B,
+                     QstBytes().Head(3, 0, 0x20).Str("card").I32(0).B, QstBytes().Head(7, 0, 0x40).B,
+                     QstBytes().Head(2, 0, 0x80).Answers({{"a", 1}, {"b", 1}}, 1).Picture(Bytes(6, 1)).B,
+                     McRecord(8, 0x05), McRecord(9, 0x00)});
+}
+
+// Thousands of damaged copies of a valid file: each loads or raises one of our exceptions; the
+// sanitizer build checks that no read or allocation goes astray.
+TEST(LoadQuestions, DamagedFilesLoadOrRaise) {
+    InitTopicTest();
+    const Bytes seed = FuzzSeed();
+    {
+        TMemoryStream s(seed);
+        TStringList list;
+        ReadQuestions(list, s, {});
+        ASSERT_EQ(list.Count(), 10);
+        for (int i = 0; i < list.Count(); ++i) delete list.Objects(i);
+    }
+    std::mt19937 rng(20240607);
+    auto pick = [&](size_t n) { return n ? size_t(rng() % n) : 0; };
+    const uint32_t wild[] = {0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0x7FFFFFF0, uint32_t(seed.size()), 5};
+    for (int run = 0; run < 20000; ++run) {
+        Bytes b = seed;
+        for (int m = 0, n = 1 + int(rng() % 3); m < n && !b.empty(); ++m) {
+            size_t at = pick(b.size());
+            switch (rng() % 6) {
+                case 0: b[at] ^= uint8_t(1u << (rng() % 8)); break;
+                case 1: b[at] = uint8_t(rng()); break;
+                case 2: {  // a count or length field made wild
+                    uint32_t v = wild[rng() % std::size(wild)];
+                    for (size_t k = 0; k < 4 && at + k < b.size(); ++k) b[at + k] = uint8_t(v >> (8 * k));
+                    break;
+                }
+                case 3: b.resize(at); break;
+                case 4: b.insert(b.begin() + std::ptrdiff_t(at), 1 + pick(8), uint8_t(rng())); break;
+                default: b.erase(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(std::min(b.size(), at + 1 + pick(16))));
+            }
+        }
+        try {
+            ReadDamagedQuestionFile(b.data(), b.size());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "run " << run << ": " << typeid(e).name() << ": " << e.what();
+        }
+    }
+}
+
+}  // namespace
