@@ -100,7 +100,6 @@ void TMainFrm::BindComponents() {
     PrintDlg = ComponentOf<TPrintDialog>(this, "PrintDlg");
     FindDialog = ComponentOf<TFindDialog>(this, "FindDialog");
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
-    Viewer->SetPrinter(&SystemPrinter());
 }
 
 void TMainFrm::CreateParams(TCreateParams& params) {

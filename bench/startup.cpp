@@ -63,8 +63,9 @@ Launch Run(const std::string& self, const char* kind) {
     if (pipe(fds) != 0) std::abort();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], kReportFd);
+    // The read end may itself be number 3: close it before the write end takes that number.
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kReportFd);
     std::string arg = std::string("--child=") + kind;
     char* args[] = {const_cast<char*>(self.c_str()), const_cast<char*>(arg.c_str()), nullptr};
     auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
 
 #include "Forms.h"
 #include "Menus.h"
@@ -63,8 +64,9 @@ void TComponent::DestroyComponents() {
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
+    // Names compare without regard to case, as the layouts' references do.
     for (TComponent* c : FComponents)
-        if (LowerCase(c->Name) == LowerCase(name)) return c;
+        if (c->Name.size() == name.size() && strcasecmp(c->Name.c_str(), name.c_str()) == 0) return c;
     return nullptr;
 }
 
@@ -316,6 +318,7 @@ QFont TControl::EffectiveQFont() const {
 void TControl::FontChanged() {
     // A control that takes its parent's font holds a copy of it.
     if (ParentFont && FParent) Font = FParent->Font;
+    if (Loading) return;
     if (FWidget) FWidget->setFont(EffectiveQFont());
     Invalidate();
 }

@@ -81,6 +81,8 @@ public:
     TComponent* FindComponent(const std::string& name) const;
     // Called once the layout loader has set every property of the component.
     virtual void Loaded() {}
+    // True while the layout loader builds the component: work that later values undo waits.
+    bool Loading = false;
 
 protected:
     // Frees the owned components, newest first; derived destructors call it before tearing down.

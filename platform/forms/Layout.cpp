@@ -710,6 +710,7 @@ void Build(TComponent* parent, const TLayoutObject& o, TLayoutContext& ctx, std:
         if (ctx.Root->FindComponent(child.Name))
             throw ELayoutError(ctx.Source + "(" + std::to_string(child.Line) + "): duplicate name " + child.Name);
         TComponent* c = it->second(ctx.Root);
+        c->Loading = true;
         c->Name = child.Name;
         made.push_back(c);
         Attach(c, parent);
@@ -760,9 +761,14 @@ std::vector<TUnboundHandler> LoadLayoutText(TForm* root, const std::string& text
         root->EnableAlign();
         throw;
     }
+    // Each font once, now that every value is in: the window's reaches the controls that take their
+    // parent's; a control with a font of its own passes it on to its own such children.
+    for (TComponent* c : made) c->Loading = false;
+    root->FontChanged();
+    for (TComponent* c : made)
+        if (auto* ctl = dynamic_cast<TControl*>(c); ctl && !ctl->ParentFont) ctl->FontChanged();
     for (TComponent* c : made) c->Loaded();
     root->Loaded();
-    root->FontChanged();
     root->EnableAlign();
     root->Realign();
     if (built) built();

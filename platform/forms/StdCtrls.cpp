@@ -142,7 +142,7 @@ void TLabel::FontChanged() {
 }
 
 void TLabel::AdjustSize() {
-    if (!AutoSize || WordWrap || !FWidget) return;
+    if (!AutoSize || WordWrap || !FWidget || Loading) return;
     QFontMetrics m(EffectiveQFont());
     QStringList lines = QString::fromStdString(StripAccel(Caption())).split('\n');
     int w = 0;

@@ -1,5 +1,7 @@
 #include "HTMLViewer.h"
 
+#include "CommonDialogs.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QDir>
@@ -541,9 +543,8 @@ void THTMLViewer::RightClick(int x, int y) {
 
 // ---------------------------------------------------------------------------------------------
 QPrinter* THTMLViewer::Printer() {
-    if (FPrinter) return FPrinter;
-    if (!FOwnPrinter) FOwnPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return FOwnPrinter.get();
+    // The system printer is made on first use: setting up printing costs more than starting the program.
+    return FPrinter ? FPrinter : &SystemPrinter();
 }
 
 namespace {

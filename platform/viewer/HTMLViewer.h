@@ -136,7 +136,6 @@ private:
     TPalette FPagePalette;
     bool FDithering = true;
     QPrinter* FPrinter = nullptr;
-    std::unique_ptr<QPrinter> FOwnPrinter;
 
     void FollowLink(const std::string& src);
     void ShowFile(const std::string& file, const std::string& anchor, bool pictureAlone);
