@@ -44,6 +44,11 @@ THandlerTable TMainFrm::Handlers() {
         {"Contents1Click", Bind(this, &TMainFrm::Contents1Click)},
         {"Search1Click", Bind(this, &TMainFrm::Search1Click)},
         {"About1Click", Bind(this, &TMainFrm::About1Click)},
+        {"SpeedHsbChange", Bind(this, &TMainFrm::SpeedHsbChange)},
+        {"Framespeed1Click", Bind(this, &TMainFrm::Framespeed1Click)},
+        {"FS1Click", Bind(this, &TMainFrm::FS1Click)},
+        {"MainPCChange", Bind(this, &TMainFrm::MainPCChange)},
+        {"FormDeactivate", Bind(this, &TMainFrm::FormDeactivate)},
     };
 }
 

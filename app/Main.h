@@ -49,6 +49,14 @@ public:
     void Search1Click(TObject* Sender);
     void About1Click(TObject* Sender);
 
+    // The animation player.
+    void ShowProcessSpeed(TProcess Process);
+    void SpeedHsbChange(TObject* Sender);
+    void Framespeed1Click(TObject* Sender);
+    void FS1Click(TObject* Sender);
+    void MainPCChange(TObject* Sender);
+    void FormDeactivate(TObject* Sender);
+
     // Layout components.
     TPanel* TopToolBar;
     TPanel* SpeedPanel;

@@ -213,10 +213,11 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;
     for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
-    for (const char* expected : {"TabCtrlChange", "SpeedHsbChange", "viewerHotSpotClick", "FindDialogFind",
-                                 "ExtrudeExecute", "puzzleExecute", "FormDeactivate", "Copyimage1Click"})
+    for (const char* expected : {"TabCtrlChange", "viewerHotSpotClick", "FindDialogFind", "ExtrudeExecute",
+                                 "puzzleExecute", "Copyimage1Click"})
         EXPECT_TRUE(names.count(expected)) << expected;
-    for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click"})
+    for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click",
+                              "SpeedHsbChange", "FormDeactivate"})
         EXPECT_FALSE(names.count(bound)) << bound;
 }
 

@@ -2,9 +2,11 @@
 
 #include "GlobDecs.h"
 #include "Main.h"
+#include "TopicTest.h"
 
 void InitModules() {
     InitGlobDecs();
+    InitTopicTest();
     // The main window's module comes last.
     InitMain();
 }
