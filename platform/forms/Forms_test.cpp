@@ -264,6 +264,32 @@ TEST(PaintBoxes, OnPaintOnlyWhenTheWindowAsks) {
     form.Hide();
 }
 
+TEST(PaintBoxes, OurDrawingReachesTheScreenWithTheNextPassOfTheQueue) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 200);
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 50, 40);
+    int handler = 0;
+    box->OnPaint = [&](TObject*) { ++handler; };
+    struct Counter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            Paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    box->Widget()->installEventFilter(&counter);
+    form.Show();
+    QApplication::processEvents();
+    const int handled = handler, painted = counter.Paints;
+    box->Canvas()->SetPixel(3, 3, clBlue);
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, painted) << "the window repainted the box";
+    EXPECT_EQ(handler, handled) << "without asking OnPaint";
+    form.Hide();
+}
+
 TEST(TabControls, UserChoicesChangeCodeDoesNot) {
     TForm form(Application);
     auto* tabs = new TTabControl(&form);

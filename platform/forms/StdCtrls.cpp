@@ -305,11 +305,19 @@ void TPaintBox::Invalidate() {
     TControl::Invalidate();
 }
 
+TCanvas* TPaintBox::Canvas() {
+    // Our own drawing reaches the screen with the next pass of the queue, without OnPaint.
+    if (!FPainting && FWidget) FWidget->update();
+    return FBuffer.Canvas();
+}
+
 void TPaintBox::Paint(QPainter& p) {
     if (FNeedsPaint) {
         FNeedsPaint = false;
         ++FPaintCount;
+        FPainting = true;
         Fire(OnPaint, this);
+        FPainting = false;
     }
     p.drawImage(0, 0, ImageView(FBuffer));
 }

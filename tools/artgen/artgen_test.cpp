@@ -136,6 +136,18 @@ const struct {
     {"MENU_Rotationalmoulding1", 16, 16, 4},
     {"MENU_PicPuzzle1", 16, 16, 4},
     {"MENU_Contents1", 16, 16, 4},
+    {"GLYPH_ExResetBtn", 16, 16, 4},
+    {"GLYPH_ExStartBtn", 16, 16, 4},
+    {"GLYPH_ExStopBtn", 32, 16, 4},
+    {"PICTURE_Image1", 30, 40, 4},
+    {"PICTURE_Image2", 53, 69, 4},
+    {"PICTURE_Image4", 44, 38, 4},
+    {"#10", 8, 8, 4},
+    {"#11", 8, 8, 4},
+    {"#12", 8, 8, 4},
+    {"#13", 8, 8, 4},
+    {"#14", 8, 8, 4},
+    {"#15", 8, 8, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
