@@ -213,11 +213,13 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;
     for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
-    for (const char* expected : {"TabCtrlChange", "viewerHotSpotClick", "FindDialogFind", "ExtrudeExecute",
-                                 "puzzleExecute", "Copyimage1Click"})
+    for (const char* expected : {"TestBtnClick", "puzzleExecute", "PrintBtnClick", "Printanimation1Click", "File1Click",
+                                 "Opentest1Click", "Copyanimation1Click", "PicPuzzle1Click", "Extrusion2Click",
+                                 "GeneraltestClick", "PrintPopupPopup"})
         EXPECT_TRUE(names.count(expected)) << expected;
     for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click",
-                              "SpeedHsbChange", "FormDeactivate"})
+                              "SpeedHsbChange", "FormDeactivate", "TabCtrlChange", "viewerHotSpotClick",
+                              "FindDialogFind", "ExtrudeExecute", "Copyimage1Click"})
         EXPECT_FALSE(names.count(bound)) << bound;
 }
 
