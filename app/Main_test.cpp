@@ -223,6 +223,31 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
         EXPECT_FALSE(names.count(bound)) << bound;
 }
 
+TEST_F(MainWindow, HelpMenuAndF1ReachTheHelpFile) {
+    TMainFrm* f = Create();
+    f->Show();
+    std::vector<std::pair<int, int>> asked;
+    Application->HelpHandler = [&](const std::string& file, int cmd, int data) {
+        EXPECT_EQ(file, ExtractFilePath(Application->ExeName()) + "vosk2.hlp");
+        asked.emplace_back(cmd, data);
+        return true;
+    };
+    f->Contents1->Click();
+    f->Search1->Click();
+    struct Case {
+        TWinControl* Focus;
+        int Context;
+    } cases[] = {{f->Viewer, 1030}, {f->SpeedHsb, 1020}};
+    for (const Case& c : cases) {
+        c.Focus->Widget()->setFocus();
+        QApplication::processEvents();
+        f->KeyFromWindow(VK_F1, 0, 0);
+    }
+    Application->HelpHandler = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{HELP_FINDER, 0}, {HELP_PARTIALKEY, 0}, {HELP_CONTEXT, 1030},
+                                                       {HELP_CONTEXT, 1020}}));
+}
+
 TEST(Splash, IsTheTitlePictureOnTopWithoutBorder) {
     RegisterResources(ProgramResources);
     TSplashFrm s(Application);
