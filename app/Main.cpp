@@ -34,6 +34,15 @@ TMainFrm::TMainFrm(TComponent* owner) : TForm(owner) {
     FUnbound = LoadLayoutResource(this, "LAYOUT_MainFrm", Handlers(), [this] { BindComponents(); });
 }
 
+TMainFrm::~TMainFrm() {
+    // The application outlives the window: take back the handlers it was given.
+    if (Application) {
+        Application->OnHint = nullptr;
+        Application->OnIdle = nullptr;
+    }
+    if (MainFrm == this) MainFrm = nullptr;
+}
+
 THandlerTable TMainFrm::Handlers() {
     return {
         {"FormCreate", Bind(this, &TMainFrm::FormCreate)},
@@ -44,6 +53,27 @@ THandlerTable TMainFrm::Handlers() {
         {"Contents1Click", Bind(this, &TMainFrm::Contents1Click)},
         {"Search1Click", Bind(this, &TMainFrm::Search1Click)},
         {"About1Click", Bind(this, &TMainFrm::About1Click)},
+        {"TabCtrlChange", Bind(this, &TMainFrm::TabCtrlChange)},
+        {"TabCtrlMouseDown", Bind(this, &TMainFrm::TabCtrlMouseDown)},
+        {"TabCtrlEnter", Bind(this, &TMainFrm::TabCtrlEnter)},
+        {"ExtrudeExecute", Bind(this, &TMainFrm::ExtrudeExecute)},
+        {"Topics1Click", Bind(this, &TMainFrm::Topics1Click)},
+        {"TopicTabs1Click", Bind(this, &TMainFrm::TopicTabs1Click)},
+        {"viewerHotSpotClick", Bind(this, &TMainFrm::viewerHotSpotClick)},
+        {"FwdBtnClick", Bind(this, &TMainFrm::FwdBtnClick)},
+        {"PlasBtnClick", Bind(this, &TMainFrm::PlasBtnClick)},
+        {"N8point1Click", Bind(this, &TMainFrm::N8point1Click)},
+        {"FontMenuPopup", Bind(this, &TMainFrm::FontMenuPopup)},
+        {"SetViewerBackground", Bind(this, &TMainFrm::SetViewerBackground)},
+        {"Textbackground1Click", Bind(this, &TMainFrm::Textbackground1Click)},
+        {"Edit1Click", Bind(this, &TMainFrm::Edit1Click)},
+        {"Copytext1Click", Bind(this, &TMainFrm::Copytext1Click)},
+        {"Selectall1Click", Bind(this, &TMainFrm::Selectall1Click)},
+        {"Find1Click", Bind(this, &TMainFrm::Find1Click)},
+        {"FindDialogFind", Bind(this, &TMainFrm::FindDialogFind)},
+        {"ViewerMouseUp", Bind(this, &TMainFrm::ViewerMouseUp)},
+        {"ViewerRightClick", Bind(this, &TMainFrm::ViewerRightClick)},
+        {"Copyimage1Click", Bind(this, &TMainFrm::Copyimage1Click)},
         {"SpeedHsbChange", Bind(this, &TMainFrm::SpeedHsbChange)},
         {"Framespeed1Click", Bind(this, &TMainFrm::Framespeed1Click)},
         {"FS1Click", Bind(this, &TMainFrm::FS1Click)},
@@ -93,6 +123,10 @@ void TMainFrm::BindComponents() {
     Selectall1 = ComponentOf<TMenuItem>(this, "Selectall1");
     Copyanimation1 = ComponentOf<TMenuItem>(this, "Copyanimation1");
     Topics1 = ComponentOf<TMenuItem>(this, "Topics1");
+    WhiteBgn1 = ComponentOf<TMenuItem>(this, "WhiteBgn1");
+    YellowBgn1 = ComponentOf<TMenuItem>(this, "YellowBgn1");
+    BlueBgn1 = ComponentOf<TMenuItem>(this, "BlueBgn1");
+    BrownBgn1 = ComponentOf<TMenuItem>(this, "BrownBgn1");
     View1 = ComponentOf<TMenuItem>(this, "View1");
     TopicTabs1 = ComponentOf<TMenuItem>(this, "TopicTabs1");
     Textbackground1 = ComponentOf<TMenuItem>(this, "Textbackground1");
@@ -141,6 +175,7 @@ void TMainFrm::FormCreate(TObject*) {
     Application->HelpFile = folder + "vosk2.hlp";
     MainPC->SetActivePage(Tabs[0]);
     Application->OnHint = [this](TObject* s) { ApplicationHint(s); };
+    Application->OnIdle = [this](TObject* s, bool& done) { ApplicationIdle(s, done); };
     if (startPage) std::rethrow_exception(startPage);
 }
 

@@ -14,6 +14,8 @@
 #include "StdCtrls.h"
 
 class THTMLViewer;
+class THtmlImage;
+struct THtmlRightClickParams;
 
 // Globals of the main window's module.
 extern int32_t StopAnimation;
@@ -32,6 +34,7 @@ extern TMainFrm* MainFrm;
 class TMainFrm : public TForm {
 public:
     explicit TMainFrm(TComponent* owner);
+    ~TMainFrm() override;
 
     void CreateParams(TCreateParams& params) override;
 
@@ -48,6 +51,34 @@ public:
     void Contents1Click(TObject* Sender);
     void Search1Click(TObject* Sender);
     void About1Click(TObject* Sender);
+
+    // Topics, pages and the page history.
+    void SelectTopic(int Index);
+    void LoadTopicPage(int Index);
+    void TabCtrlChange(TObject* Sender);
+    void TabCtrlMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TabCtrlEnter(TObject* Sender);
+    void ExtrudeExecute(TObject* Sender);
+    void Topics1Click(TObject* Sender);
+    void TopicTabs1Click(TObject* Sender);
+    void viewerHotSpotClick(TObject* Sender, const std::string& SRC, bool& Handled);
+    void FwdBtnClick(TObject* Sender);
+    void PlasBtnClick(TObject* Sender);
+    void ApplicationIdle(TObject* Sender, bool& Done);
+
+    // Viewer commands.
+    void N8point1Click(TObject* Sender);
+    void FontMenuPopup(TObject* Sender);
+    void SetViewerBackground(TObject* Sender);
+    void Textbackground1Click(TObject* Sender);
+    void Edit1Click(TObject* Sender);
+    void Copytext1Click(TObject* Sender);
+    void Selectall1Click(TObject* Sender);
+    void Find1Click(TObject* Sender);
+    void FindDialogFind(TObject* Sender);
+    void ViewerMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ViewerRightClick(TObject* Sender, const THtmlRightClickParams& Parameters);
+    void Copyimage1Click(TObject* Sender);
 
     // The animation player.
     void ShowProcessSpeed(TProcess Process);
@@ -82,6 +113,7 @@ public:
     TMenuItem *File1, *Opentest1, *Printtopic1, *Printanimation1, *Exit1;
     TMenuItem *Edit1, *Find1, *Copytext1, *Selectall1, *Copyanimation1;
     TMenuItem* Topics1;
+    TMenuItem *WhiteBgn1, *YellowBgn1, *BlueBgn1, *BrownBgn1;
     TMenuItem *View1, *TopicTabs1, *Textbackground1;
     TMenuItem* FrameSpeed1;
     TMenuItem* Puzzles1;
@@ -122,6 +154,10 @@ public:
     // End of the extrusion page ---------------------------------------------------------------
 
 private:
+    // The viewer's image under the last right click.
+    THtmlImage* FClickedImage = nullptr;
+    // A history entry for the place on view: the page's file, a bar, the scroll position.
+    std::string PlaceEntry() const;
     void BindComponents();
     THandlerTable Handlers();
     std::vector<TUnboundHandler> FUnbound;

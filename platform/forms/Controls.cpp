@@ -130,6 +130,12 @@ bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseButtonDblClick:
             Control->DblClick();
             break;
+        case QEvent::FocusIn:
+            if (auto* w = dynamic_cast<TWinControl*>(Control)) Fire(w->OnEnter, w);
+            break;
+        case QEvent::FocusOut:
+            if (auto* w = dynamic_cast<TWinControl*>(Control)) Fire(w->OnExit, w);
+            break;
         case QEvent::ContextMenu: {
             if (!Control->PopupMenu || !Control->PopupMenu->AutoPopup) break;
             auto* c = static_cast<QContextMenuEvent*>(e);
@@ -507,6 +513,11 @@ void TWinControl::FontChanged() {
 }
 
 void TWinControl::SetEnabled(bool v) { TControl::SetEnabled(v); }
+
+TPoint MouseCursorPos() {
+    QPoint p = QCursor::pos();
+    return Point(p.x(), p.y());
+}
 
 // ---------------------------------------------------------------------------------------------
 uint16_t QtKeyToVirtualKey(int k) {

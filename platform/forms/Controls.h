@@ -269,6 +269,9 @@ private:
     bool FAlignPending = false;
 };
 
+// Where the mouse pointer is, in screen coordinates.
+TPoint MouseCursorPos();
+
 // Maps key codes: the virtual-key numbers the program uses.
 constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33,
                    VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,

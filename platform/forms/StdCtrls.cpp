@@ -48,20 +48,6 @@ void Bevel(QPainter& p, QRect& r, TBevelCut cut, int width) {
     }
 }
 
-// A glyph with its transparent colour made clear.
-QImage GlyphImage(const TBitmap& b, int index, int count) {
-    if (b.Width() == 0 || count <= 0) return QImage();
-    int w = b.Width() / count;
-    QImage img = ImageView(b).copy(index * w, 0, w, b.Height()).convertToFormat(QImage::Format_ARGB32);
-    uint32_t key = ColorToPixel(b.EffectiveTransparentColor()) & 0xFFFFFFu;
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
-    }
-    return img;
-}
-
 // A grey embossed copy of a glyph for the disabled state.
 QImage DisabledImage(const QImage& img) {
     QImage out(img.size(), QImage::Format_ARGB32);
@@ -277,7 +263,7 @@ void TImage::Paint(QPainter& p) {
         shown.Assign(*g);
         b = &shown;
     }
-    QImage img = b->Transparent ? GlyphImage(*b, 0, 1) : ImageView(*b);
+    QImage img = b->Transparent ? TransparentImage(*b, 0, 1) : ImageView(*b);
     QRect r(0, 0, b->Width(), b->Height());
     if (Stretch)
         r = QRect(0, 0, Width(), Height());
@@ -352,9 +338,9 @@ void TSpeedButton::Paint(QPainter& p) {
     QImage glyph;
     if (FGlyph.Width() > 0) {
         if (!Enabled())
-            glyph = n >= 2 ? GlyphImage(FGlyph, 1, n) : DisabledImage(GlyphImage(FGlyph, 0, n));
+            glyph = n >= 2 ? TransparentImage(FGlyph, 1, n) : DisabledImage(TransparentImage(FGlyph, 0, n));
         else
-            glyph = GlyphImage(FGlyph, (sunken && n >= 3) ? 2 : 0, n);
+            glyph = TransparentImage(FGlyph, (sunken && n >= 3) ? 2 : 0, n);
     }
     QFont f = EffectiveQFont();
     QFontMetrics m(f);
