@@ -48,11 +48,8 @@ struct ExtrusionPage : ::testing::Test {
         MainFrm = nullptr;
         DoneModules();
     }
-    // The extrusion topic chosen, as topic selection does it.
     void SelectExtrusion() {
-        CurrentProcess = pcExtrude;
-        F->MainPC->SetActivePage(F->Tabs[1]);
-        F->ShowProcessSpeed(pcExtrude);
+        F->SelectTopic(0);
         QApplication::processEvents();
     }
     // A user's click: down and up inside the button.

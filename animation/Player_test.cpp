@@ -52,6 +52,7 @@ TEST_F(ExtrusionPage, CommandsInsideARun) {
         {"deactivation stops", 30, [](ExtrusionPage& t) { t.F->Activated(false); }, 29, {28, 29}, 30},
         {"a page change stops", 30, [](ExtrusionPage& t) { t.F->MainPC->SelectPageByUser(t.F->Tabs[0]); }, 29,
          {28, 29}, 30},
+        {"a topic change stops", 30, [](ExtrusionPage& t) { t.F->SelectTopic(1); }, 29, {28, 29}, 30},
         {"the dragged frame shows once", 20, [](ExtrusionPage& t) { t.Bar->Bar()->setValue(800); }, 1413,
          {19, 800, 20, 21}, 1414},
         {"a new step from the next frame", 5, [](ExtrusionPage& t) { t.F->FrameSpeed1->Items(2)->Click(); }, 1413,
@@ -131,10 +132,7 @@ TEST_F(ExtrusionPage, SliderPositionsGiveTheDelays) {
 }
 
 TEST_F(ExtrusionPage, EachTopicKeepsItsOwnSpeed) {
-    auto choose = [&](TProcess p) {
-        CurrentProcess = p;
-        F->ShowProcessSpeed(p);
-    };
+    auto choose = [&](TProcess p) { F->SelectTopic(p - 1); };
     F->SpeedHsb->SetPosition(30);
     choose(pcInject);
     EXPECT_EQ(F->SpeedHsb->Position(), 100);
