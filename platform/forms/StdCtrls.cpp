@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -275,6 +277,8 @@ void TImage::Paint(QPainter& p) {
 // ---------------------------------------------------------------------------------------------
 TPaintBox::TPaintBox(TComponent* owner) : TCustomControl(owner) {
     SetTransparent(true);
+    // The backing bitmap always covers the whole box: what lies behind need not be painted first.
+    PaintWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
     ClickOnMouseUp = true;
     SetBounds(0, 0, 105, 105);
     FBuffer.SetSize(105, 105);
@@ -422,8 +426,44 @@ void TSpeedButton::Click() {
 }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+// Repaints when the thumb moves or an end is reached or left, not on every position: a frame bar
+// of 1414 positions moves its thumb a pixel every ten or so, and an animation moves it every frame.
+class TScrollBarWidget : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderValueChange) {
+            TLook look = Look();
+            if (look == FPainted) return;
+        }
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        FPainted = Look();
+        QScrollBar::paintEvent(e);
+    }
+
+private:
+    struct TLook {
+        QRect Thumb;
+        bool AtMin = false, AtMax = false;
+        bool operator==(const TLook&) const = default;
+    };
+    TLook Look() const {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+    TLook FPainted;
+};
+}  // namespace
+
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
-    FBar = new QScrollBar(Qt::Horizontal);
+    FBar = new TScrollBarWidget(Qt::Horizontal);
     SetWidget(FBar);
     TabStop = true;
     Sync();
