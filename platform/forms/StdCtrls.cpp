@@ -548,7 +548,7 @@ public:
 // Realigns the box when its viewport changes size (scroll bars coming and going).
 class TViewportWatch : public QObject {
 public:
-    explicit TViewportWatch(TScrollBox* b) : Box(b) {}
+    TViewportWatch(TScrollBox* b, QObject* parent) : QObject(parent), Box(b) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize && !Busy) {
             Busy = true;
@@ -567,7 +567,7 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {
     FArea->setWidgetResizable(false);
     FContent = new TScrollContent(this);
     FArea->setWidget(FContent);
-    FArea->viewport()->installEventFilter(new TViewportWatch(this));
+    FArea->viewport()->installEventFilter(new TViewportWatch(this, FArea));
     SetWidget(FArea);
     SetBounds(0, 0, 185, 41);
     Loaded();
@@ -757,7 +757,7 @@ namespace {
 // Takes the tab strip's mouse presses before Qt does, so the change and OnMouseDown come in order.
 class TTabPress : public QObject {
 public:
-    explicit TTabPress(TTabControl* t) : Tabs(t) {}
+    TTabPress(TTabControl* t, QObject* parent) : QObject(parent), Tabs(t) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -779,7 +779,7 @@ TTabControl::TTabControl(TComponent* owner) : TWinControl(owner) {
     FBar->setDrawBase(true);
     SetWidget(FBar);
     // Ahead of the control glue: the change comes before OnMouseDown.
-    FBar->installEventFilter(new TTabPress(this));
+    FBar->installEventFilter(new TTabPress(this, FBar));
     TabStop = true;
     QObject::connect(FBar, &QTabBar::currentChanged, [this](int i) {
         if (FSyncing || i == FTabIndex) return;
