@@ -11,4 +11,7 @@ void InitModules() {
     InitMain();
 }
 
-void DoneModules() { DoneMain(); }
+void DoneModules() {
+    DoneMain();
+    DoneTopicTest();
+}

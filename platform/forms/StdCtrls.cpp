@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -863,6 +864,24 @@ int TCheckListBox::Add(const std::string& s, TObject* object) {
     return Count() - 1;
 }
 
+namespace {
+// Rows of a fixed height.
+class TRowHeightDelegate : public QStyledItemDelegate {
+public:
+    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(Height);
+        return s;
+    }
+    int Height;
+};
+}  // namespace
+
+void TCheckListBox::Loaded() {
+    if (ItemHeight > 0) FList->setItemDelegate(new TRowHeightDelegate(ItemHeight, FList));
+}
+
 void TCheckListBox::Sync(int i) {
     FSyncing = true;
     FList->item(i)->setCheckState(FItems[size_t(i)].Checked ? Qt::Checked : Qt::Unchecked);
@@ -904,6 +923,9 @@ void TMemo::SetText(const std::string& s) { FEdit->setPlainText(QString::fromStd
 void TMemo::Loaded() {
     FEdit->setReadOnly(ReadOnly);
     FEdit->setLineWrapMode(WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded; };
+    FEdit->setVerticalScrollBarPolicy(policy(ScrollBars == ssVertical || ScrollBars == ssBoth));
+    FEdit->setHorizontalScrollBarPolicy(policy(ScrollBars == ssHorizontal || ScrollBars == ssBoth));
 }
 
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
