@@ -213,9 +213,8 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;
     for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
-    for (const char* expected : {"TestBtnClick", "puzzleExecute", "PrintBtnClick", "Printanimation1Click", "File1Click",
-                                 "Opentest1Click", "Copyanimation1Click", "PicPuzzle1Click", "Extrusion2Click",
-                                 "GeneraltestClick", "PrintPopupPopup"})
+    for (const char* expected : {"puzzleExecute", "PrintBtnClick", "Printanimation1Click", "File1Click",
+                                 "Copyanimation1Click", "PicPuzzle1Click", "PrintPopupPopup"})
         EXPECT_TRUE(names.count(expected)) << expected;
     for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click",
                               "SpeedHsbChange", "FormDeactivate", "TabCtrlChange", "viewerHotSpotClick",

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -596,7 +597,7 @@ public:
 // Realigns the box when its viewport changes size (scroll bars coming and going).
 class TViewportWatch : public QObject {
 public:
-    explicit TViewportWatch(TScrollBox* b) : Box(b) {}
+    TViewportWatch(TScrollBox* b, QObject* parent) : QObject(parent), Box(b) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize && !Busy) {
             Busy = true;
@@ -615,7 +616,7 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {
     FArea->setWidgetResizable(false);
     FContent = new TScrollContent(this);
     FArea->setWidget(FContent);
-    FArea->viewport()->installEventFilter(new TViewportWatch(this));
+    FArea->viewport()->installEventFilter(new TViewportWatch(this, FArea));
     SetWidget(FArea);
     SetBounds(0, 0, 185, 41);
     Loaded();
@@ -805,7 +806,7 @@ namespace {
 // Takes the tab strip's mouse presses before Qt does, so the change and OnMouseDown come in order.
 class TTabPress : public QObject {
 public:
-    explicit TTabPress(TTabControl* t) : Tabs(t) {}
+    TTabPress(TTabControl* t, QObject* parent) : QObject(parent), Tabs(t) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -827,7 +828,7 @@ TTabControl::TTabControl(TComponent* owner) : TWinControl(owner) {
     FBar->setDrawBase(true);
     SetWidget(FBar);
     // Ahead of the control glue: the change comes before OnMouseDown.
-    FBar->installEventFilter(new TTabPress(this));
+    FBar->installEventFilter(new TTabPress(this, FBar));
     TabStop = true;
     QObject::connect(FBar, &QTabBar::currentChanged, [this](int i) {
         if (FSyncing || i == FTabIndex) return;
@@ -911,6 +912,24 @@ int TCheckListBox::Add(const std::string& s, TObject* object) {
     return Count() - 1;
 }
 
+namespace {
+// Rows of a fixed height.
+class TRowHeightDelegate : public QStyledItemDelegate {
+public:
+    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(Height);
+        return s;
+    }
+    int Height;
+};
+}  // namespace
+
+void TCheckListBox::Loaded() {
+    if (ItemHeight > 0) FList->setItemDelegate(new TRowHeightDelegate(ItemHeight, FList));
+}
+
 void TCheckListBox::Sync(int i) {
     FSyncing = true;
     FList->item(i)->setCheckState(FItems[size_t(i)].Checked ? Qt::Checked : Qt::Unchecked);
@@ -952,6 +971,9 @@ void TMemo::SetText(const std::string& s) { FEdit->setPlainText(QString::fromStd
 void TMemo::Loaded() {
     FEdit->setReadOnly(ReadOnly);
     FEdit->setLineWrapMode(WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded; };
+    FEdit->setVerticalScrollBarPolicy(policy(ScrollBars == ssVertical || ScrollBars == ssBoth));
+    FEdit->setHorizontalScrollBarPolicy(policy(ScrollBars == ssHorizontal || ScrollBars == ssBoth));
 }
 
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
