@@ -181,3 +181,21 @@ TEST_F(ExtrusionPage, FrameSpeedMenuChecksTheStepEachTimeItOpens) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ExtrusionPage, AnErrorWhileDrawingEndsTheRunAtOnce) {
+    TScriptedResponder dialogs;
+    TNotifyEvent draw = Bar->OnChange;
+    Bar->OnChange = [&](TObject* s) {
+        draw(s);
+        if (Bar->Position() == 5) throw EOutOfResources("Out of system resources");
+    };
+    Park(0);
+    Press(F->ExStartBtn);
+    EXPECT_EQ(Bar->Position(), 5) << "no final position";
+    EXPECT_EQ(StopAnimation, False32) << "the flag stays as the loop left it";
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "Out of system resources.");
+    EXPECT_EQ(dialogs.Messages[0].Caption, "Tarnwick");
+}
+}  // namespace

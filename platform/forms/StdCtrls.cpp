@@ -468,8 +468,10 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
     SetWidget(FBar);
     TabStop = true;
     Sync();
+    // A user's move is an event of its own; a move from code runs OnChange in the caller, whose
+    // exception then reaches the caller (a frame loop ends at once).
     QObject::connect(FBar, &QScrollBar::valueChanged, [this](int v) {
-        if (v != FPosition) SetPosition(v);
+        if (v != FPosition) Dispatch([&] { SetPosition(v); });
     });
     SetBounds(0, 0, 121, 16);
 }
@@ -506,7 +508,10 @@ static bool MovePosition(int& position, int v, int min, int max) {
 void TScrollBar::SetPosition(int v) {
     bool changed = MovePosition(FPosition, v, FMin, FMax);
     Sync();
-    if (changed) Fire(OnChange, this);
+    if (changed && OnChange) {
+        TNotifyEvent h = OnChange;
+        h(this);
+    }
 }
 
 void TScrollBar::SetSmallChange(int v) {
@@ -526,7 +531,7 @@ TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
     TabStop = true;
     Sync();
     QObject::connect(FSlider, &QSlider::valueChanged, [this](int v) {
-        if (v != FPosition) SetPosition(v);
+        if (v != FPosition) Dispatch([&] { SetPosition(v); });
     });
     SetBounds(0, 0, 150, 45);
 }
@@ -567,7 +572,10 @@ void TTrackBar::SetFrequency(int f) {
 void TTrackBar::SetPosition(int v) {
     bool changed = MovePosition(FPosition, v, FMin, FMax);
     Sync();
-    if (changed) Fire(OnChange, this);
+    if (changed && OnChange) {
+        TNotifyEvent h = OnChange;
+        h(this);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
