@@ -45,6 +45,20 @@ void DrawCollage(TBitmap& b);
 void DrawSplash(TBitmap& b);
 void DrawAbout(TBitmap& b);
 
+// The picture puzzle (Puzzles.cpp): one picture per process, and the puzzle window's buttons.
+void DrawExtrudePuzzle(TBitmap& b);
+void DrawInjectPuzzle(TBitmap& b);
+void DrawBlowPuzzle(TBitmap& b);
+void DrawVacFormPuzzle(TBitmap& b);
+void DrawCompMoldPuzzle(TBitmap& b);
+void DrawCalenderPuzzle(TBitmap& b);
+void DrawStripBendPuzzle(TBitmap& b);
+void DrawRotMoldPuzzle(TBitmap& b);
+void DrawScrambleGlyph(TBitmap& b);
+void DrawUnscrambleGlyph(TBitmap& b);
+void DrawGridGlyph(TBitmap& b);
+void DrawCloseGlyph(TBitmap& b);
+
 void DrawTestGlyph(TBitmap& b);
 void DrawPuzzleGlyph(TBitmap& b);
 void DrawPrintGlyph(TBitmap& b);
