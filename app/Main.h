@@ -80,6 +80,12 @@ public:
     void ViewerRightClick(TObject* Sender, const THtmlRightClickParams& Parameters);
     void Copyimage1Click(TObject* Sender);
 
+    // Test and puzzle launchers.
+    void TestBtnClick(TObject* Sender);
+    void Extrusion2Click(TObject* Sender);
+    void GeneraltestClick(TObject* Sender);
+    void Opentest1Click(TObject* Sender);
+
     // The animation player.
     void ShowProcessSpeed(TProcess Process);
     void SpeedHsbChange(TObject* Sender);
@@ -138,6 +144,9 @@ private:
     THandlerTable Handlers();
     std::vector<TUnboundHandler> FUnbound;
 };
+
+// The lower-case name of a process; unchanged for pcNone.
+void ProcessName(TProcess Process, std::string& Name);
 
 // The module's start-up and end, in the program's module order.
 void InitMain();

@@ -213,14 +213,38 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;
     for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
-    for (const char* expected : {"TestBtnClick", "puzzleExecute", "PrintBtnClick", "Printanimation1Click", "File1Click",
-                                 "Opentest1Click", "Copyanimation1Click", "PicPuzzle1Click", "Extrusion2Click",
-                                 "GeneraltestClick", "PrintPopupPopup"})
+    for (const char* expected : {"puzzleExecute", "PrintBtnClick", "Printanimation1Click", "File1Click",
+                                 "Copyanimation1Click", "PicPuzzle1Click", "PrintPopupPopup"})
         EXPECT_TRUE(names.count(expected)) << expected;
     for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click",
                               "SpeedHsbChange", "FormDeactivate", "TabCtrlChange", "viewerHotSpotClick",
                               "FindDialogFind", "ExtrudeExecute", "Copyimage1Click"})
         EXPECT_FALSE(names.count(bound)) << bound;
+}
+
+TEST_F(MainWindow, HelpMenuAndF1ReachTheHelpFile) {
+    TMainFrm* f = Create();
+    f->Show();
+    std::vector<std::pair<int, int>> asked;
+    Application->HelpHandler = [&](const std::string& file, int cmd, int data) {
+        EXPECT_EQ(file, ExtractFilePath(Application->ExeName()) + "vosk2.hlp");
+        asked.emplace_back(cmd, data);
+        return true;
+    };
+    f->Contents1->Click();
+    f->Search1->Click();
+    struct Case {
+        TWinControl* Focus;
+        int Context;
+    } cases[] = {{f->Viewer, 1030}, {f->SpeedHsb, 1020}};
+    for (const Case& c : cases) {
+        c.Focus->Widget()->setFocus();
+        QApplication::processEvents();
+        f->KeyFromWindow(VK_F1, 0, 0);
+    }
+    Application->HelpHandler = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{HELP_FINDER, 0}, {HELP_PARTIALKEY, 0}, {HELP_CONTEXT, 1030},
+                                                       {HELP_CONTEXT, 1020}}));
 }
 
 TEST(Splash, IsTheTitlePictureOnTopWithoutBorder) {

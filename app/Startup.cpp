@@ -13,4 +13,7 @@ void InitModules() {
     InitMain();
 }
 
-void DoneModules() { DoneMain(); }
+void DoneModules() {
+    DoneMain();
+    DoneTopicTest();
+}

@@ -429,3 +429,44 @@ TEST_F(Topics, CopyAnimationOnlyOnExtrusion) {
 }
 
 }  // namespace
+
+namespace {
+// The program's own pages, as the build lays them beside the program.
+struct RealPages : ::testing::Test {
+    void SetUp() override {
+        RegisterResources(ProgramResources);
+        RegisterViewerClasses();
+        InitModules();
+        F = new TMainFrm(Application);
+        F->Show();
+    }
+    void TearDown() override {
+        delete F;
+        DoneModules();
+    }
+    TScriptedResponder Dialogs;
+    TMainFrm* F = nullptr;
+};
+
+TEST_F(RealPages, ExtrusionPageFindsAndShowsItsFullSizePictures) {
+    F->SelectTopic(0);
+    EXPECT_EQ(ExtractFileName(F->Viewer->CurrentFile()), "extrude.htm");
+    F->FindDialog->FindText = "bolt";
+    for (int i = 0; i < 3; ++i) F->FindDialog->FindNext();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u) << "the page holds the word twice";
+    EXPECT_EQ(Dialogs.Messages[0].Text, "No further occurances of \"bolt\"");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        for (TForm* form : Screen->Forms)
+            if (auto* big = dynamic_cast<TBigPicFrm*>(form)) {
+                width = big->MagPic->Width();
+                big->Close();
+            }
+    });
+    bool handled = false;
+    F->viewerHotSpotClick(F->Viewer, "$extruder_big.bmp", handled);
+    EXPECT_EQ(width, 760);
+    F->SelectTopic(3);
+    EXPECT_EQ(ExtractFileName(F->Viewer->CurrentFile()), "Demo.htm");
+}
+}  // namespace

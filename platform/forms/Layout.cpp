@@ -578,12 +578,15 @@ bool ControlKindProperty(TComponent* comp, const std::string& name, const TLayou
     }
     if (auto* l = dynamic_cast<TCheckListBox*>(comp)) {
         if (name == "OnClickCheck") ctx.Event(l, name, v, l->OnClickCheck);
+        else if (name == "ItemHeight") l->ItemHeight = ctx.Int(v);
+        else if (name == "IntegralHeight") l->IntegralHeight = ctx.Bool(v);
         else return false;
         return true;
     }
     if (auto* m = dynamic_cast<TMemo*>(comp)) {
         if (name == "ReadOnly") m->ReadOnly = ctx.Bool(v);
         else if (name == "WordWrap") m->WordWrap = ctx.Bool(v);
+        else if (name == "ScrollBars") m->ScrollBars = TScrollStyle(ctx.Enum(v, {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}));
         else if (name == "Lines.Strings") {
             std::string text;
             for (const std::string& s : v.Items) text += (text.empty() ? "" : "\n") + s;

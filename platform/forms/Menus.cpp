@@ -140,17 +140,6 @@ void TMenuItem::Opening() {
     Fire(OnClick, this);
 }
 
-static QIcon IconOf(const TBitmap& b) {
-    QImage img = ImageView(b).convertToFormat(QImage::Format_ARGB32);
-    uint32_t key = ColorToPixel(b.EffectiveTransparentColor()) & 0xFFFFFFu;
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
-    }
-    return QIcon(QPixmap::fromImage(img));
-}
-
 void TMenuItem::Refresh() {
     if (!FQAction) return;
     QString text = QString::fromStdString(FCaption);
@@ -161,7 +150,7 @@ void TMenuItem::Refresh() {
     FQAction->setChecked(FChecked);
     FQAction->setVisible(FVisible);
     FQAction->setSeparator(IsSeparator());
-    FQAction->setIcon(FBitmap ? IconOf(*FBitmap) : QIcon());
+    FQAction->setIcon(FBitmap ? QIcon(QPixmap::fromImage(TransparentImage(*FBitmap))) : QIcon());
     FQAction->setIconVisibleInMenu(bool(FBitmap));
 }
 

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QWidget>
 #include <algorithm>
@@ -46,20 +47,6 @@ void Bevel(QPainter& p, QRect& r, TBevelCut cut, int width) {
             Frame3D(p, r, clBtnHighlight, clBtnShadow);
         r.adjust(1, 1, -1, -1);
     }
-}
-
-// A glyph with its transparent colour made clear.
-QImage GlyphImage(const TBitmap& b, int index, int count) {
-    if (b.Width() == 0 || count <= 0) return QImage();
-    int w = b.Width() / count;
-    QImage img = ImageView(b).copy(index * w, 0, w, b.Height()).convertToFormat(QImage::Format_ARGB32);
-    uint32_t key = ColorToPixel(b.EffectiveTransparentColor()) & 0xFFFFFFu;
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
-    }
-    return img;
 }
 
 // A grey embossed copy of a glyph for the disabled state.
@@ -277,7 +264,7 @@ void TImage::Paint(QPainter& p) {
         shown.Assign(*g);
         b = &shown;
     }
-    QImage img = b->Transparent ? GlyphImage(*b, 0, 1) : ImageView(*b);
+    QImage img = b->Transparent ? TransparentImage(*b, 0, 1) : ImageView(*b);
     QRect r(0, 0, b->Width(), b->Height());
     if (Stretch)
         r = QRect(0, 0, Width(), Height());
@@ -344,9 +331,9 @@ void TSpeedButton::Paint(QPainter& p) {
     QImage glyph;
     if (FGlyph.Width() > 0) {
         if (!Enabled())
-            glyph = n >= 2 ? GlyphImage(FGlyph, 1, n) : DisabledImage(GlyphImage(FGlyph, 0, n));
+            glyph = n >= 2 ? TransparentImage(FGlyph, 1, n) : DisabledImage(TransparentImage(FGlyph, 0, n));
         else
-            glyph = GlyphImage(FGlyph, (sunken && n >= 3) ? 2 : 0, n);
+            glyph = TransparentImage(FGlyph, (sunken && n >= 3) ? 2 : 0, n);
     }
     QFont f = EffectiveQFont();
     QFontMetrics m(f);
@@ -562,7 +549,7 @@ public:
 // Realigns the box when its viewport changes size (scroll bars coming and going).
 class TViewportWatch : public QObject {
 public:
-    explicit TViewportWatch(TScrollBox* b) : Box(b) {}
+    TViewportWatch(TScrollBox* b, QObject* parent) : QObject(parent), Box(b) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize && !Busy) {
             Busy = true;
@@ -581,7 +568,7 @@ TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {
     FArea->setWidgetResizable(false);
     FContent = new TScrollContent(this);
     FArea->setWidget(FContent);
-    FArea->viewport()->installEventFilter(new TViewportWatch(this));
+    FArea->viewport()->installEventFilter(new TViewportWatch(this, FArea));
     SetWidget(FArea);
     SetBounds(0, 0, 185, 41);
     Loaded();
@@ -771,7 +758,7 @@ namespace {
 // Takes the tab strip's mouse presses before Qt does, so the change and OnMouseDown come in order.
 class TTabPress : public QObject {
 public:
-    explicit TTabPress(TTabControl* t) : Tabs(t) {}
+    TTabPress(TTabControl* t, QObject* parent) : QObject(parent), Tabs(t) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -793,7 +780,7 @@ TTabControl::TTabControl(TComponent* owner) : TWinControl(owner) {
     FBar->setDrawBase(true);
     SetWidget(FBar);
     // Ahead of the control glue: the change comes before OnMouseDown.
-    FBar->installEventFilter(new TTabPress(this));
+    FBar->installEventFilter(new TTabPress(this, FBar));
     TabStop = true;
     QObject::connect(FBar, &QTabBar::currentChanged, [this](int i) {
         if (FSyncing || i == FTabIndex) return;
@@ -877,6 +864,24 @@ int TCheckListBox::Add(const std::string& s, TObject* object) {
     return Count() - 1;
 }
 
+namespace {
+// Rows of a fixed height.
+class TRowHeightDelegate : public QStyledItemDelegate {
+public:
+    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), Height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(Height);
+        return s;
+    }
+    int Height;
+};
+}  // namespace
+
+void TCheckListBox::Loaded() {
+    if (ItemHeight > 0) FList->setItemDelegate(new TRowHeightDelegate(ItemHeight, FList));
+}
+
 void TCheckListBox::Sync(int i) {
     FSyncing = true;
     FList->item(i)->setCheckState(FItems[size_t(i)].Checked ? Qt::Checked : Qt::Unchecked);
@@ -918,6 +923,9 @@ void TMemo::SetText(const std::string& s) { FEdit->setPlainText(QString::fromStd
 void TMemo::Loaded() {
     FEdit->setReadOnly(ReadOnly);
     FEdit->setLineWrapMode(WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded; };
+    FEdit->setVerticalScrollBarPolicy(policy(ScrollBars == ssVertical || ScrollBars == ssBoth));
+    FEdit->setHorizontalScrollBarPolicy(policy(ScrollBars == ssHorizontal || ScrollBars == ssBoth));
 }
 
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {

@@ -20,6 +20,7 @@ class TPopupMenu;
 class TPaintWidget;
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TBorderStyle { bsNoBorder, bsSingleBorder };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -117,6 +118,8 @@ public:
     void Invalidate() override;
     void Paint(QPainter& p) override;
     int PaintCount() const { return FPaintCount; }
+    // Puts what was drawn on the canvas on the screen, without running OnPaint.
+    void ShowCanvas() { TControl::Invalidate(); }
 
 protected:
     void BoundsChanged() override;
@@ -349,6 +352,11 @@ public:
     // The user toggles item i's box (the Qt glue and tests call this).
     void ToggleByUser(int i);
     QListWidget* List() const { return FList; }
+    // Every row this many pixels high (0: the font's own height).
+    int ItemHeight = 0;
+    // Kept from the layout: Qt's list already scrolls by whole items.
+    bool IntegralHeight = false;
+    void Loaded() override;
 
 private:
     struct Entry {
@@ -371,6 +379,8 @@ public:
     void Clear() { SetText(std::string()); }
     bool ReadOnly = false;
     bool WordWrap = true;
+    // Scroll bars that always show.
+    TScrollStyle ScrollBars = ssNone;
     void Loaded() override;
 
 private:

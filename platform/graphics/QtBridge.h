@@ -11,6 +11,8 @@
 QFont QFontFor(const std::string& name, int height, TFontStyles style, int pixelsPerInch);
 // A view of the bitmap's pixels (no copy): valid while the bitmap is unchanged in size.
 QImage ImageView(const TBitmap& b);
+// Part of a bitmap with its transparent colour made clear: glyph index of count images side by side.
+QImage TransparentImage(const TBitmap& b, int index = 0, int count = 1);
 // A copy of a QImage into a bitmap (alpha dropped, onto white).
 void BitmapFromImage(const QImage& img, TBitmap& out);
 inline QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

@@ -224,3 +224,16 @@ void BitmapFromImage(const QImage& img, TBitmap& out) {
         }
     }
 }
+
+QImage TransparentImage(const TBitmap& b, int index, int count) {
+    if (b.Width() == 0 || count <= 0) return QImage();
+    int w = b.Width() / count;
+    QImage img = ImageView(b).copy(index * w, 0, w, b.Height()).convertToFormat(QImage::Format_ARGB32);
+    uint32_t key = ColorToPixel(b.EffectiveTransparentColor()) & 0xFFFFFFu;
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((row[x] & 0xFFFFFFu) == key) row[x] = 0;
+    }
+    return img;
+}

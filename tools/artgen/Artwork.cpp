@@ -54,6 +54,9 @@ const std::vector<TArtwork>& Artworks() {
         {"MENU_Rotationalmoulding1", 16, 16, 4, 1, kKey, dsResource, DrawRotationalMenu},
         {"MENU_PicPuzzle1", 16, 16, 4, 1, kKey, dsResource, DrawPuzzleMenu},
         {"MENU_Contents1", 16, 16, 4, 1, kKey, dsResource, DrawContentsMenu},
+        {"GLYPH_ChkAnsBtn", 16, 16, 4, 1, kKey, dsResource, DrawCheckAnswerGlyph},
+        {"TICKPIC", 15, 15, 4, 1, kNone, dsResource, DrawTickMark},
+        {"CROSSPIC", 15, 15, 4, 1, kNone, dsResource, DrawCrossMark},
     };
     return list;
 }

@@ -67,6 +67,9 @@ void DrawBackGlyph(TBitmap& b);
 void DrawFontGlyph(TBitmap& b);
 void DrawCopyGlyph(TBitmap& b);
 void DrawPropertiesGlyph(TBitmap& b);
+void DrawCheckAnswerGlyph(TBitmap& b);
+void DrawTickMark(TBitmap& b);
+void DrawCrossMark(TBitmap& b);
 
 void DrawOpenTestMenu(TBitmap& b);
 void DrawPrintMenu(TBitmap& b);

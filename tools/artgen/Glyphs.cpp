@@ -457,3 +457,77 @@ void DrawContentsMenu(TBitmap& b) {
 }
 
 }  // namespace art
+
+namespace art {
+
+// The test window's marks: drawn opaque on white into the answer strip's boxes.
+void DrawTickMark(TBitmap& b) {
+    PixelMap(b,
+             {
+                 "...............",
+                 "...............",
+                 "............gg.",
+                 "...........ggg.",
+                 "..........ggg..",
+                 ".........ggg...",
+                 "........ggg....",
+                 ".g.....ggg.....",
+                 ".gg...ggg......",
+                 ".ggg.ggg.......",
+                 "..ggggg........",
+                 "...ggg.........",
+                 "....g..........",
+                 "...............",
+                 "...............",
+             },
+             {{'g', clGreen}});
+}
+
+void DrawCrossMark(TBitmap& b) {
+    PixelMap(b,
+             {
+                 "...............",
+                 "...............",
+                 "..rr.......rr..",
+                 "..rrr.....rrr..",
+                 "...rrr...rrr...",
+                 "....rrr.rrr....",
+                 ".....rrrrr.....",
+                 "......rrr......",
+                 ".....rrrrr.....",
+                 "....rrr.rrr....",
+                 "...rrr...rrr...",
+                 "..rrr.....rrr..",
+                 "..rr.......rr..",
+                 "...............",
+                 "...............",
+             },
+             {{'r', clRed}});
+}
+
+// A question sheet with a tick on it.
+void DrawCheckAnswerGlyph(TBitmap& b) {
+    TPixels p(b);
+    p.Box(2, 1, 12, 14, clWhite);
+    p.Line(4, 3, 10, 3, clGray);
+    p.Line(4, 5, 8, 5, clGray);
+    PixelMap(b,
+             {
+                 "................",
+                 "................",
+                 "................",
+                 "...............g",
+                 "..............gg",
+                 ".............gg.",
+                 "............gg..",
+                 "...g.......gg...",
+                 "...gg.....gg....",
+                 "....gg...gg.....",
+                 ".....gg.gg......",
+                 "......ggg.......",
+                 ".......g........",
+             },
+             {{'g', clGreen}});
+}
+
+}  // namespace art

@@ -148,6 +148,9 @@ const struct {
     {"MENU_Rotationalmoulding1", 16, 16, 4},
     {"MENU_PicPuzzle1", 16, 16, 4},
     {"MENU_Contents1", 16, 16, 4},
+    {"GLYPH_ChkAnsBtn", 16, 16, 4},
+    {"TICKPIC", 15, 15, 4},
+    {"CROSSPIC", 15, 15, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <filesystem>
+
+#include "HTMLViewer.h"
+#include "Main.h"
+#include "Resources.h"
+#include "Startup.h"
+#include "TopicTest.h"
+#include "question.h"
+
+extern const TResourceTable ProgramResources;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Launchers : ::testing::Test {
+    static void SetUpTestSuite() {
+        RegisterResources(ProgramResources);
+        RegisterViewerClasses();
+        Application->SetTitle("Tarnwick");
+    }
+    void SetUp() override {
+        InitModules();
+        F = new TMainFrm(Application);
+        F->Show();
+    }
+    void TearDown() override {
+        if (TestOpen) delete TestFrm;
+        delete F;
+        DoneModules();
+        Application->SetExeName("");
+    }
+    // Every question of the running test belongs to topic t.
+    bool AllOfTopic(int t) const {
+        if (QuestionList->Count() == 0) return false;
+        for (int i = 0; i < QuestionList->Count(); ++i)
+            if (!static_cast<TQuestion*>(QuestionList->Objects(i))->FTopics.Contains(t)) return false;
+        return true;
+    }
+    TScriptedResponder Dialogs;
+    TMainFrm* F = nullptr;
+};
+
+TEST_F(Launchers, TestButtonOpensTheExtrusionTest) {
+    F->SelectTopic(0);
+    F->TestBtn->Click();
+    ASSERT_TRUE(TestOpen);
+    EXPECT_EQ(TestFrm->Caption(), "Topic test - extrusion");
+    EXPECT_TRUE(AllOfTopic(tpExtrude));
+    EXPECT_TRUE(TestFrm->Widget()->isVisible());
+}
+
+TEST_F(Launchers, TestsMenuReusesTheOpenWindowInTheFilesNumbering) {
+    F->GeneraltestClick(F->Tests1);
+    ASSERT_TRUE(TestOpen);
+    TTestFrm* first = TestFrm;
+    EXPECT_EQ(first->Caption(), "Test - all topics");
+    struct Case {
+        const char* Item;
+        int Topic;
+        const char* Caption;
+    } cases[] = {{"Stripbending2", 7, "Topic test - line bending"}, {"Rotationalmoulding2", 6, "Topic test - rotational moulding"}};
+    for (const Case& c : cases) {
+        ComponentOf<TMenuItem>(F, c.Item)->Click();
+        EXPECT_EQ(TestFrm, first) << "no second window";
+        EXPECT_EQ(TestFrm->Caption(), c.Caption);
+        EXPECT_TRUE(AllOfTopic(c.Topic)) << c.Item;
+    }
+    F->Extrusion2Click(F->TestBtn);
+    EXPECT_EQ(TestFrm->Caption(), "Topic test - extrusion") << "a sender that is no menu item asks for topic 0";
+}
+
+TEST_F(Launchers, MissingQuestionFile) {
+    fs::path dir = fs::temp_directory_path() / ("tarnwick-launch-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Application->SetExeName((dir / "tarnwick").string());
+    TMenuItem* general = ComponentOf<TMenuItem>(F, "Generaltest");
+    general->Click();
+    EXPECT_FALSE(TestOpen) << "the new window is freed";
+    EXPECT_TRUE(Dialogs.Messages.empty()) << "nothing shown";
+
+    Application->SetExeName("");
+    general->Click();
+    ASSERT_TRUE(TestOpen);
+    TTestFrm* open = TestFrm;
+    Application->SetExeName((dir / "tarnwick").string());
+    general->Click();
+    EXPECT_TRUE(TestOpen) << "the open window stays";
+    EXPECT_EQ(TestFrm, open);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Caption, "Tarnwick") << "the default handler reports it";
+    fs::remove_all(dir);
+}
+
+TEST(ProcessNames, NameEveryProcessAndLeavePcNone) {
+    const char* names[] = {"extrusion", "injection moulding", "blow moulding", "vacuum forming", "compression moulding",
+                           "calendering", "line bending", "rotational moulding"};
+    for (int p = 1; p <= 8; ++p) {
+        std::string n;
+        ProcessName(TProcess(p), n);
+        EXPECT_EQ(n, names[p - 1]);
+    }
+    std::string keep = "kept";
+    ProcessName(pcNone, keep);
+    EXPECT_EQ(keep, "kept");
+}
+
+}  // namespace
