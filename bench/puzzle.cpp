@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "Forms.h"
+#include "RatioReporter.h"
 #include "Resources.h"
 #include "puzzle.h"
 
@@ -60,22 +60,6 @@ void BM_Scramble(benchmark::State& state) {
 BENCHMARK(BM_TileCopy)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_DragStep)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_Scramble)->Repetitions(5)->ReportAggregatesOnly(false);
-
-// Keeps the fastest repetition of each, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.run_name.function_name;
-            double t = r.GetAdjustedRealTime();
-            auto it = Times.find(name);
-            if (it == Times.end() || t < it->second) Times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
 
 }  // namespace
 

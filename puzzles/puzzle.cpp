@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Layout.h"
-#include "PuzzleRandom.h"
+#include "Random.h"
 
 namespace puzzle {
 int PuzzleCols = 0, PuzzleRows = 0;
@@ -19,22 +19,24 @@ TRect LastRect;
 TBitmap* DragBackground = nullptr;
 TBitmap* DragTile = nullptr;
 
+namespace {
+// One axis of the dirty rectangle: from the previous rectangle's edge behind the movement to the
+// tile's edge ahead of it.
+void Reach(int lastLow, int lastHigh, int v, int lastV, int offset, int size, int& low, int& high) {
+    if (v >= lastV) {
+        low = lastLow;
+        high = v - offset + size;
+    } else {
+        low = v - offset;
+        high = lastHigh;
+    }
+}
+}  // namespace
+
 TRect DirtyRect(TRect Last, int X, int Y) {
     TRect d;
-    if (X >= LastX) {
-        d.Left = Last.Left;
-        d.Right = X - DragOffsetX + TileWidth;
-    } else {
-        d.Left = X - DragOffsetX;
-        d.Right = Last.Right;
-    }
-    if (Y >= LastY) {
-        d.Top = Last.Top;
-        d.Bottom = Y - DragOffsetY + TileHeight;
-    } else {
-        d.Top = Y - DragOffsetY;
-        d.Bottom = Last.Bottom;
-    }
+    Reach(Last.Left, Last.Right, X, LastX, DragOffsetX, TileWidth, d.Left, d.Right);
+    Reach(Last.Top, Last.Bottom, Y, LastY, DragOffsetY, TileHeight, d.Top, d.Bottom);
     return d;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Dialogs.h"
-#include "PuzzleRandom.h"
+#include "Random.h"
 #include "Resources.h"
 #include "puzzle.h"
 
@@ -165,6 +165,22 @@ TEST_F(PuzzleWindow, EachPuzzleCutsItsPictureAndSizesTheWindowToIt) {
     EXPECT_EQ(Frm->CompletePnl->Caption(), "Complete");
 }
 
+TEST_F(PuzzleWindow, NoTwoTilesOfAPictureLookAlike) {
+    // Otherwise a picture could look whole with tiles still away from home.
+    for (int no = 1; no <= 8; ++no) {
+        SCOPED_TRACE("PuzzleNo " + std::to_string(no));
+        Open(no);
+        std::vector<std::vector<uint32_t>> seen;
+        for (int p = 0; p < N(); ++p) {
+            TRect r = Frm->CellRect(p);
+            std::vector<uint32_t> tile;
+            for (int y = r.Top; y < r.Bottom; ++y) tile.insert(tile.end(), Original.ScanLine(y) + r.Left, Original.ScanLine(y) + r.Right);
+            for (size_t q = 0; q < seen.size(); ++q) EXPECT_NE(seen[q], tile) << "cells " << q << " and " << p;
+            seen.push_back(std::move(tile));
+        }
+    }
+}
+
 TEST_F(PuzzleWindow, ScrambleLeavesNoTileHomeAndSolvePutsBackEveryPixel) {
     for (int no = 1; no <= 8; ++no) {
         SCOPED_TRACE("PuzzleNo " + std::to_string(no));
@@ -189,7 +205,7 @@ TEST_F(PuzzleWindow, ScrambleLeavesNoTileHomeAndSolvePutsBackEveryPixel) {
     }
 }
 
-TEST_F(PuzzleWindow, EveryRunScramblesTheSameUntilTheGeneratorIsSeeded) {
+TEST_F(PuzzleWindow, EveryRunScramblesTheSameUntilATestSeedsTheGenerator) {
     auto scrambled = [&] {
         Open(pcRotMold);
         Press(Frm->ScrambleBtn);
@@ -200,6 +216,14 @@ TEST_F(PuzzleWindow, EveryRunScramblesTheSameUntilTheGeneratorIsSeeded) {
     EXPECT_NE(first, next) << "the sequence goes on from one scramble to the next";
     RandSeed = RandStartSeed;
     EXPECT_EQ(scrambled(), first) << "a run starts from the same seed";
+
+    // A test's start seeds the generator from the clock: from then on the scrambles are new.
+    uint64_t (*clock)() = RandomizeSource;
+    RandomizeSource = [] { return uint64_t(19700101); };
+    RandSeed = RandStartSeed;
+    Randomize();
+    RandomizeSource = clock;
+    EXPECT_NE(scrambled(), first);
 }
 
 TEST_F(PuzzleWindow, DraggingSwapsTwoTilesAndSwappingBackCompletes) {

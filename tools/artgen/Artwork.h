@@ -39,6 +39,9 @@ TRect CollageDiagram(int i);
 // with a white edge below and to the right, written into the cell to its right.
 void EmbossDisabled(TBitmap& b, int cellWidth);
 
+// The ordered-dither threshold 0..63 of a pixel: a shade of `level` / 64 sets the pixels below it.
+int BayerThreshold(int x, int y);
+
 // Drawing functions (Pictures.cpp, Glyphs.cpp); a glyph function draws the normal look only.
 void DrawPal256(TBitmap& b);
 void DrawCollage(TBitmap& b);

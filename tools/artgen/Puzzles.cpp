@@ -29,6 +29,7 @@ struct TPuzzleLayout {
 constexpr TColor kTitle = clNavy;
 constexpr TColor kLabel = clBlack;
 constexpr TColor kLeader = clGray;
+constexpr TColor kPaperShade = clSilver;
 constexpr int kLabelHeight = 11;
 
 void SetText(TCanvas& c, int height, int style, TColor color) {
@@ -82,6 +83,13 @@ void LabelledMachine(TBitmap& b, const TPuzzleLayout& l, std::initializer_list<T
     c.Pen = TPen();
     c.Brush.SetColor(clWhite);
     c.FillRect(0, 0, b.Width(), b.Height());
+    // Paper shaded from one corner to the other, so no two empty tiles look alike: a picture that
+    // looks whole is whole.
+    for (int y = 0; y < l.AreaHeight; ++y)
+        for (int x = 0; x < l.AreaWidth; ++x) {
+            int level = 4 + 20 * (x * l.AreaHeight + y * l.AreaWidth) / (2 * l.AreaWidth * l.AreaHeight);
+            if (BayerThreshold(x, y) < level) c.SetPixel(x, y, kPaperShade);
+        }
     const TMachine& m = kMachines[l.Machine];
     m.Draw(c, l.Box);
     SixteenColourInks(b);
