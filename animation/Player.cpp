@@ -1,4 +1,7 @@
-// The animation player's speed slider, frame-step menu and stop events on the main window.
+// The animation player: the frame loop every page plays with, the speed slider, the frame-step
+// menu and the events that stop a run.
+#include "Player.h"
+
 #include "Main.h"
 
 void TMainFrm::ShowProcessSpeed(TProcess Process) {
@@ -22,3 +25,36 @@ void TMainFrm::FS1Click(TObject* Sender) {
 void TMainFrm::MainPCChange(TObject*) { StopAnimation = True32; }
 
 void TMainFrm::FormDeactivate(TObject*) { StopAnimation = True32; }
+
+// The frame loop -------------------------------------------------------------------------------
+
+void FrameDelay(int32_t Delay) {
+    // The pace is the processor's: the rounds must really run, so the counter lives in memory.
+    volatile int64_t i = 0;
+    while (i <= Delay) i = i + 1;
+}
+
+void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot) {
+    StopAnimation = False32;
+    // The step and the delay may change while the run plays: both are read for every frame.
+    for (int f = First; f <= Last && StopAnimation == False32; f += FrameStep) {
+        Bar->SetPosition(f);
+        FrameDelay(ProcessDelay[Slot]);
+        Application->ProcessMessages();
+    }
+    // A nested run or a stop has already ended this one; otherwise the last frame is shown even
+    // when the step jumped past it.
+    if (StopAnimation == False32) Bar->SetPosition(Final);
+    StopAnimation = True32;
+}
+
+void StartFrames(TScrollBar* Bar, TProcess Slot) {
+    int first = Bar->Position(), last = Bar->Max();
+    if (first == last) first = 0;
+    PlayFrames(Bar, first, last, last, Slot);
+}
+
+void ResetFrames(TScrollBar* Bar) {
+    StopAnimation = True32;
+    Bar->SetPosition(0);
+}

@@ -83,6 +83,13 @@ THandlerTable TMainFrm::Handlers() {
         {"FS1Click", Bind(this, &TMainFrm::FS1Click)},
         {"MainPCChange", Bind(this, &TMainFrm::MainPCChange)},
         {"FormDeactivate", Bind(this, &TMainFrm::FormDeactivate)},
+        // Extrusion page
+        {"ExStartBtnClick", Bind(this, &TMainFrm::ExStartBtnClick)},
+        {"ExStopBtnClick", Bind(this, &TMainFrm::ExStopBtnClick)},
+        {"ExResetBtnClick", Bind(this, &TMainFrm::ExResetBtnClick)},
+        {"ExtrudeHsbChange", Bind(this, &TMainFrm::ExtrudeHsbChange)},
+        {"ExPicPaint", Bind(this, &TMainFrm::ExPicPaint)},
+        {"PipePicPaint", Bind(this, &TMainFrm::PipePicPaint)},
     };
 }
 
@@ -143,6 +150,7 @@ void TMainFrm::BindComponents() {
     PrintDlg = ComponentOf<TPrintDialog>(this, "PrintDlg");
     FindDialog = ComponentOf<TFindDialog>(this, "FindDialog");
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
+    BindExtrudePage();
 }
 
 void TMainFrm::CreateParams(TCreateParams& params) {

@@ -135,6 +135,30 @@ public:
     TFindDialog* FindDialog;
     TOpenDialog* OpenDlg;
 
+    // Extrusion page (animation/ExtrudePage.cpp) ----------------------------------------------
+    void ExStartBtnClick(TObject* Sender);
+    void ExStopBtnClick(TObject* Sender);
+    void ExResetBtnClick(TObject* Sender);
+    void ExtrudeHsbChange(TObject* Sender);
+    void ExPicPaint(TObject* Sender);
+    void PipePicPaint(TObject* Sender);
+    void DrawExtrudeFrame();
+    void DrawExtrudedPipe(int Length);
+    void BindExtrudePage();
+    TSpeedButton* ExResetBtn = nullptr;
+    TSpeedButton* ExStartBtn = nullptr;
+    TSpeedButton* ExStopBtn = nullptr;
+    TPanel* ExtrudePnl = nullptr;
+    TPaintBox* ExPic = nullptr;
+    TPaintBox* PipePic = nullptr;
+    TImage* Image1 = nullptr;
+    TImage* Image2 = nullptr;
+    TImage* Image4 = nullptr;
+    TLabel* Label11 = nullptr;
+    TLabel* Label18 = nullptr;
+    TScrollBar* ExtrudeHsb = nullptr;
+    // End of the extrusion page ---------------------------------------------------------------
+
 private:
     // The viewer's image under the last right click.
     THtmlImage* FClickedImage = nullptr;

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
 #include "TopicTest.h"
@@ -8,6 +9,7 @@
 void InitModules() {
     InitGlobDecs();
     InitPuzzle();
+    InitExtrude();
     InitTopicTest();
     // The main window's module comes last.
     InitMain();

@@ -49,6 +49,42 @@ colours=$(convert "$work/shot.png" -crop 420x500+10+120 -unique-colors -format '
 dark=$(convert "$work/shot.png" -crop 700x200+460+100 -colorspace Gray -threshold 40% -negate -format '%[fx:mean]' info:)
 awk "BEGIN{exit !($dark > 0.01 && $dark < 0.5)}" || fail "no start page text (dark share $dark)"
 
+# Topics > Extrusion puts the extrusion page in the left pane.
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+t
+sleep 0.5
+xdotool key Home Return
+sleep 1
+import -window root "$work/page.png"
+# The start button's green arrow is the lowest pure green in the left pane; stop is 56 pixels right.
+read -r sx sy < <(convert "$work/page.png" -crop 435x800+0+0 +repage -fill black +opaque '#00FF00' txt:- |
+  awk -F'[,: ]+' '/#00FF00/ { if ($2 > y) { y = $2; x = $1 } } END { if (y) print x, y }')
+[ -n "${sx:-}" ] || fail "the extrusion page is not on view"
+frames() { convert "$work/$1" -crop "435x$((sy - 40))+0+0" +repage "$work/cut-$1"; }
+changed() { compare -metric AE "$work/cut-$1" "$work/cut-$2" null: 2>&1 || true; }
+# The slowest speed, so the run lasts: the slider's groove lies 336 pixels above the arrow, and
+# Home puts it at "slow".
+xdotool mousemove "$((sx - 40))" "$((sy - 336))" click 1
+sleep 0.2
+xdotool key Home
+sleep 0.2
+xdotool mousemove "$sx" "$((sy - 4))" click 1
+sleep 0.3
+import -window root "$work/run1.png"
+sleep 0.3
+import -window root "$work/run2.png"
+frames run1.png; frames run2.png
+moved=$(changed run1.png run2.png)
+[ "${moved%% *}" != 0 ] || fail "the picture does not move after start"
+xdotool mousemove "$((sx + 56))" "$((sy - 4))" click 1
+sleep 0.5
+import -window root "$work/stop1.png"
+sleep 0.3
+import -window root "$work/stop2.png"
+frames stop1.png; frames stop2.png
+still=$(changed stop1.png stop2.png)
+[ "${still%% *}" = 0 ] || fail "the picture still moves after stop ($still pixels)"
+
 # File > Exit, then Yes in the question.
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QAction>
 #include <QTimer>
+#include <QScreen>
+#include <QImage>
 #include <memory>
 
 #include "Forms.h"
@@ -233,6 +235,41 @@ TEST(ScrollBars, PositionClampsAndChangesFireOnce) {
     EXPECT_EQ(moved, std::vector<int>{50});
 }
 
+TEST(ScrollBars, ThumbRepaintsAsItMovesNotOnEveryPosition) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 100);
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    bar->SetBounds(6, 20, 172, 15);
+    bar->SetParams(0, 0, 1413);
+    struct Counter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            Paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar->Widget()->installEventFilter(&counter);
+    form.Show();
+    QApplication::processEvents();
+    QWidget* window = bar->Widget()->window();
+    for (int p = 1; p <= 1413; ++p) {
+        bar->SetPosition(p);
+        QApplication::processEvents();
+        if (p == 1 || p == 700 || p == 1412 || p == 1413) {
+            // What the screen holds is what a fresh painting of the bar gives.
+            QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+            QPoint at = bar->Widget()->mapTo(window, QPoint(0, 0));
+            QImage shown = screen.copy(QRect(at, bar->Widget()->size())).convertToFormat(QImage::Format_RGB32);
+            QImage fresh = bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == fresh) << "position " << p;
+        }
+    }
+    EXPECT_GT(counter.Paints, 10) << "the thumb moved";
+    EXPECT_LT(counter.Paints, 700) << "not every position repaints";
+    form.Hide();
+}
+
 TEST(PaintBoxes, OnPaintOnlyWhenTheWindowAsks) {
     TForm form(Application);
     form.SetBounds(0, 0, 300, 200);
@@ -261,6 +298,32 @@ TEST(PaintBoxes, OnPaintOnlyWhenTheWindowAsks) {
     box->SetBounds(10, 10, 60, 40);
     shot();
     EXPECT_EQ(paints, 3) << "resizing asks too";
+    form.Hide();
+}
+
+TEST(PaintBoxes, OurDrawingReachesTheScreenWithTheNextPassOfTheQueue) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 200);
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 50, 40);
+    int handler = 0;
+    box->OnPaint = [&](TObject*) { ++handler; };
+    struct Counter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            Paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    box->Widget()->installEventFilter(&counter);
+    form.Show();
+    QApplication::processEvents();
+    const int handled = handler, painted = counter.Paints;
+    box->Canvas()->SetPixel(3, 3, clBlue);
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, painted) << "the window repainted the box";
+    EXPECT_EQ(handler, handled) << "without asking OnPaint";
     form.Hide();
 }
 

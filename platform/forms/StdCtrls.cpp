@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QWidget>
@@ -276,6 +278,8 @@ void TImage::Paint(QPainter& p) {
 // ---------------------------------------------------------------------------------------------
 TPaintBox::TPaintBox(TComponent* owner) : TCustomControl(owner) {
     SetTransparent(true);
+    // The backing bitmap always covers the whole box: what lies behind need not be painted first.
+    PaintWidget()->setAttribute(Qt::WA_OpaquePaintEvent);
     ClickOnMouseUp = true;
     SetBounds(0, 0, 105, 105);
     FBuffer.SetSize(105, 105);
@@ -292,11 +296,19 @@ void TPaintBox::Invalidate() {
     TControl::Invalidate();
 }
 
+TCanvas* TPaintBox::Canvas() {
+    // Our own drawing reaches the screen with the next pass of the queue, without OnPaint.
+    if (!FPainting && FWidget) FWidget->update();
+    return FBuffer.Canvas();
+}
+
 void TPaintBox::Paint(QPainter& p) {
     if (FNeedsPaint) {
         FNeedsPaint = false;
         ++FPaintCount;
+        FPainting = true;
         Fire(OnPaint, this);
+        FPainting = false;
     }
     p.drawImage(0, 0, ImageView(FBuffer));
 }
@@ -415,8 +427,44 @@ void TSpeedButton::Click() {
 }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+// Repaints when the thumb moves or an end is reached or left, not on every position: a frame bar
+// of 1414 positions moves its thumb a pixel every ten or so, and an animation moves it every frame.
+class TScrollBarWidget : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderValueChange) {
+            TLook look = Look();
+            if (look == FPainted) return;
+        }
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        FPainted = Look();
+        QScrollBar::paintEvent(e);
+    }
+
+private:
+    struct TLook {
+        QRect Thumb;
+        bool AtMin = false, AtMax = false;
+        bool operator==(const TLook&) const = default;
+    };
+    TLook Look() const {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+    TLook FPainted;
+};
+}  // namespace
+
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
-    FBar = new QScrollBar(Qt::Horizontal);
+    FBar = new TScrollBarWidget(Qt::Horizontal);
     SetWidget(FBar);
     TabStop = true;
     Sync();

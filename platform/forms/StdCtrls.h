@@ -107,12 +107,13 @@ private:
     TPicture FPicture;
 };
 
-// A drawing surface with a backing bitmap: drawing shows at the next repaint; OnPaint runs only
-// when the window system asks for a repaint (shown, resized, invalidated).
+// A drawing surface with a backing bitmap: drawing shows at the next repaint, which taking the
+// canvas asks for; OnPaint runs only when the window system asks for a repaint (shown, resized,
+// invalidated).
 class TPaintBox : public TCustomControl {
 public:
     explicit TPaintBox(TComponent* owner);
-    TCanvas* Canvas() { return FBuffer.Canvas(); }
+    TCanvas* Canvas();
     TBitmap& Buffer() { return FBuffer; }
     TNotifyEvent OnPaint;
     void Invalidate() override;
@@ -127,6 +128,7 @@ protected:
 private:
     TBitmap FBuffer;
     bool FNeedsPaint = true;
+    bool FPainting = false;
     int FPaintCount = 0;
 };
 

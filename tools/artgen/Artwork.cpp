@@ -9,7 +9,12 @@ constexpr TColor kNone = clNone;
 constexpr TColor kKey = kGlyphBackground;
 }  // namespace
 
-std::string TArtwork::FileName() const { return Destination == dsImageDir ? Name : Name + ".bmp"; }
+std::string TArtwork::FileName() const {
+    if (Destination == dsImageDir) return Name;
+    // A numbered resource ("#10") lies in a file named without the '#', which the build cannot carry.
+    if (!Name.empty() && Name[0] == '#') return "TILE" + Name.substr(1) + ".bmp";
+    return Name + ".bmp";
+}
 
 const std::vector<TArtwork>& Artworks() {
     // The Topics menu's bitmaps are named after the components that carry them, whose names run
@@ -57,6 +62,18 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_ChkAnsBtn", 16, 16, 4, 1, kKey, dsResource, DrawCheckAnswerGlyph},
         {"TICKPIC", 15, 15, 4, 1, kNone, dsResource, DrawTickMark},
         {"CROSSPIC", 15, 15, 4, 1, kNone, dsResource, DrawCrossMark},
+        {"GLYPH_ExResetBtn", 16, 16, 4, 1, kKey, dsResource, DrawExResetGlyph},
+        {"GLYPH_ExStartBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
+        {"GLYPH_ExStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
+        {"PICTURE_Image1", 30, 40, 4, 1, kNone, dsResource, DrawExMotorPicture},
+        {"PICTURE_Image2", 53, 69, 4, 1, kNone, dsResource, DrawExCoolingPicture},
+        {"PICTURE_Image4", 44, 38, 4, 1, kNone, dsResource, DrawExDrainPicture},
+        {"#10", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<0>},
+        {"#11", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<1>},
+        {"#12", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<2>},
+        {"#13", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<3>},
+        {"#14", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<4>},
+        {"#15", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<5>},
     };
     return list;
 }

@@ -89,4 +89,17 @@ void DrawRotationalMenu(TBitmap& b);
 void DrawPuzzleMenu(TBitmap& b);
 void DrawContentsMenu(TBitmap& b);
 
+// The extrusion page (Extrusion.cpp); tile k is resource #(10 + k).
+void DrawPelletTile(TBitmap& b, int k);
+template <int K>
+void DrawPelletTileOf(TBitmap& b) {
+    DrawPelletTile(b, K);
+}
+void DrawExResetGlyph(TBitmap& b);
+void DrawExStartGlyph(TBitmap& b);
+void DrawExStopGlyph(TBitmap& b);
+void DrawExMotorPicture(TBitmap& b);
+void DrawExCoolingPicture(TBitmap& b);
+void DrawExDrainPicture(TBitmap& b);
+
 }  // namespace art

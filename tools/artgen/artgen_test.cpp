@@ -151,6 +151,18 @@ const struct {
     {"GLYPH_ChkAnsBtn", 16, 16, 4},
     {"TICKPIC", 15, 15, 4},
     {"CROSSPIC", 15, 15, 4},
+    {"GLYPH_ExResetBtn", 16, 16, 4},
+    {"GLYPH_ExStartBtn", 16, 16, 4},
+    {"GLYPH_ExStopBtn", 32, 16, 4},
+    {"PICTURE_Image1", 30, 40, 4},
+    {"PICTURE_Image2", 53, 69, 4},
+    {"PICTURE_Image4", 44, 38, 4},
+    {"#10", 8, 8, 4},
+    {"#11", 8, 8, 4},
+    {"#12", 8, 8, 4},
+    {"#13", 8, 8, 4},
+    {"#14", 8, 8, 4},
+    {"#15", 8, 8, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
