@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -217,23 +218,6 @@ BENCHMARK(BM_PatternPolygon_Ours)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_PatternPolygon_QPainter)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_TextOut_Ours)->Repetitions(5)->ReportAggregatesOnly(false);
 BENCHMARK(BM_TextOut_QPainter)->Repetitions(5)->ReportAggregatesOnly(false);
-
-// Keeps each run's time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // The fastest repetition: the others are disturbed by whatever else the machine does.
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.run_name.function_name;
-            double t = r.GetAdjustedRealTime();
-            auto it = Times.find(name);
-            if (it == Times.end() || t < it->second) Times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
 
 }  // namespace
 

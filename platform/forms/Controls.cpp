@@ -102,6 +102,38 @@ static bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
 bool MouseButtonOf(const QMouseEvent* e, TMouseButton& button) { return ButtonOf(e->button(), button); }
 TShiftState MouseShiftOf(const QMouseEvent* e) { return ShiftOf(e->modifiers(), e->buttons()); }
 
+// The pointer's confinement (ClipCursor).
+static bool GCursorClipped = false;
+static TRect GCursorClip;
+
+static QPoint ClipPoint(QPoint g) {
+    return QPoint(std::clamp(g.x(), GCursorClip.Left, GCursorClip.Right - 1),
+                  std::clamp(g.y(), GCursorClip.Top, GCursorClip.Bottom - 1));
+}
+
+void ClipCursor(const TRect* r) {
+    GCursorClipped = r && r->Right > r->Left && r->Bottom > r->Top;
+    if (!GCursorClipped) return;
+    GCursorClip = *r;
+    QPoint at = QCursor::pos(), in = ClipPoint(at);
+    if (in != at) QCursor::setPos(in);
+}
+
+bool CursorClipRect(TRect& r) {
+    if (GCursorClipped) r = GCursorClip;
+    return GCursorClipped;
+}
+
+// A mouse event's position in the widget, pulled back inside the confinement when it lies beyond.
+static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
+    QPoint p = m->position().toPoint();
+    if (!GCursorClipped) return p;
+    QPoint g = w->mapToGlobal(p), in = ClipPoint(g);
+    if (in == g) return p;
+    QCursor::setPos(in);
+    return w->mapFromGlobal(in);
+}
+
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
     switch (e->type()) {
@@ -109,13 +141,13 @@ bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
             auto* m = static_cast<QMouseEvent*>(e);
             TMouseButton b;
             if (!ButtonOf(m->button(), b)) break;
-            QPoint p = m->position().toPoint();
+            QPoint p = MousePoint(Control->Widget(), m);
             Control->MouseDown(b, ShiftOf(m->modifiers(), m->buttons()), p.x(), p.y());
             break;
         }
         case QEvent::MouseMove: {
             auto* m = static_cast<QMouseEvent*>(e);
-            QPoint p = m->position().toPoint();
+            QPoint p = MousePoint(Control->Widget(), m);
             Control->MouseMove(ShiftOf(m->modifiers(), m->buttons()), p.x(), p.y());
             break;
         }
@@ -123,7 +155,7 @@ bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
             auto* m = static_cast<QMouseEvent*>(e);
             TMouseButton b;
             if (!ButtonOf(m->button(), b)) break;
-            QPoint p = m->position().toPoint();
+            QPoint p = MousePoint(Control->Widget(), m);
             Control->MouseUp(b, ShiftOf(m->modifiers(), m->buttons()), p.x(), p.y());
             break;
         }

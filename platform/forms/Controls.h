@@ -272,6 +272,13 @@ private:
 // Where the mouse pointer is, in screen coordinates.
 TPoint MouseCursorPos();
 
+// Confines the mouse pointer to r (screen coordinates; Right and Bottom lie outside) until it is
+// called with nullptr. Mouse events from beyond it reach the controls at its nearest edge, and the
+// pointer is put back there where the window system lets a program move it.
+void ClipCursor(const TRect* r);
+// The rectangle the pointer is confined to; false while it is free.
+bool CursorClipRect(TRect& r);
+
 // Maps key codes: the virtual-key numbers the program uses.
 constexpr uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33,
                    VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,

@@ -39,11 +39,28 @@ TRect CollageDiagram(int i);
 // with a white edge below and to the right, written into the cell to its right.
 void EmbossDisabled(TBitmap& b, int cellWidth);
 
+// The ordered-dither threshold 0..63 of a pixel: a shade of `level` / 64 sets the pixels below it.
+int BayerThreshold(int x, int y);
+
 // Drawing functions (Pictures.cpp, Glyphs.cpp); a glyph function draws the normal look only.
 void DrawPal256(TBitmap& b);
 void DrawCollage(TBitmap& b);
 void DrawSplash(TBitmap& b);
 void DrawAbout(TBitmap& b);
+
+// The picture puzzle (Puzzles.cpp): one picture per process, and the puzzle window's buttons.
+void DrawExtrudePuzzle(TBitmap& b);
+void DrawInjectPuzzle(TBitmap& b);
+void DrawBlowPuzzle(TBitmap& b);
+void DrawVacFormPuzzle(TBitmap& b);
+void DrawCompMoldPuzzle(TBitmap& b);
+void DrawCalenderPuzzle(TBitmap& b);
+void DrawStripBendPuzzle(TBitmap& b);
+void DrawRotMoldPuzzle(TBitmap& b);
+void DrawScrambleGlyph(TBitmap& b);
+void DrawUnscrambleGlyph(TBitmap& b);
+void DrawGridGlyph(TBitmap& b);
+void DrawCloseGlyph(TBitmap& b);
 
 void DrawTestGlyph(TBitmap& b);
 void DrawPuzzleGlyph(TBitmap& b);

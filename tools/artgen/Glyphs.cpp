@@ -249,6 +249,91 @@ void DrawPropertiesGlyph(TBitmap& b) {
         for (int x = 5 + (y / 2) % 2; x < 14; x += 3) p.Bar(x, y, x + 1, y + 1, grains[i++ % 9]);
 }
 
+// Picture puzzle ------------------------------------------------------------------------------
+
+namespace {
+
+// A little landscape, 23 x 23, that the puzzle buttons cut into 3 x 3 tiles of 7 with gaps of 1;
+// each tile holds something of its own so that a tile out of place shows.
+void Landscape(TBitmap& out) {
+    out.SetSize(23, 23);
+    TPixels p(out);
+    p.Bar(0, 0, 22, 13, clAqua);
+    p.Bar(0, 14, 22, 22, clGreen);
+    p.Oval(1, 1, 5, 5, clYellow, clOlive);              // sun
+    p.Oval(9, 2, 13, 4, clWhite, clNone);               // cloud
+    p.Bar(11, 1, 12, 1, clWhite);
+    p.Poly({{16, 14}, {19, 10}, {22, 14}}, clGray);     // far hill
+    p.Poly({{8, 11}, {11, 8}, {14, 11}}, clRed);        // house
+    p.Box(9, 11, 13, 14, clWhite);
+    p.Bar(11, 13, 11, 14, clMaroon);
+    p.Oval(1, 9, 5, 13, clLime, clGreen);               // tree
+    p.Bar(3, 14, 3, 15, clMaroon);
+    p.Bar(0, 17, 22, 17, clLime);                       // path
+    p.Bar(17, 18, 21, 20, clBlue);                      // pond
+}
+
+// The landscape's tiles laid at (ox, oy); tile i of the glyph shows tile order[i] of the picture.
+void Tiles(TBitmap& b, int ox, int oy, const int (&order)[9]) {
+    TBitmap pic;
+    Landscape(pic);
+    for (int i = 0; i < 9; ++i) {
+        int from = order[i];
+        TRect src = Bounds((from % 3) * 8, (from / 3) * 8, 7, 7);
+        b.Canvas()->CopyRect(Bounds(ox + (i % 3) * 8, oy + (i / 3) * 8, 7, 7), *pic.Canvas(), src);
+    }
+}
+
+}  // namespace
+
+void DrawScrambleGlyph(TBitmap& b) { Tiles(b, 0, 0, {8, 3, 5, 1, 6, 0, 4, 2, 7}); }
+
+void DrawUnscrambleGlyph(TBitmap& b) {
+    // The picture whole again, and a tick for the solved puzzle.
+    Tiles(b, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    PixelMap(b,
+             {
+                 "",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "",
+                 "..............................gg",
+                 ".............................ggg",
+                 "............................ggg.",
+                 "...........................ggg..",
+                 "..........................ggg...",
+                 "........................g.gg....",
+                 "........................gggg....",
+                 ".........................gg.....",
+                 ".........................g......",
+             },
+             {{'g', clGreen}});
+}
+
+void DrawGridGlyph(TBitmap& b) {
+    TBitmap pic;
+    Landscape(pic);
+    b.Canvas()->Draw(0, 0, pic);
+    TPixels p(b);
+    for (int at : {0, 7, 15, 22}) {
+        p.Line(0, at, 22, at, clBlack);
+        p.Line(at, 0, at, 22, clBlack);
+    }
+}
+
+void DrawCloseGlyph(TBitmap& b) {
+    // A door standing open on the light outside, and the way out through it.
+    TPixels p(b);
+    p.Box(3, 1, 15, 22, clSilver);
+    p.Bar(5, 3, 13, 22, clWhite);
+    p.Poly({{5, 3}, {9, 1}, {9, 23}, {5, 22}}, clOlive);
+    p.Dot(8, 12, clYellow);
+    p.Poly({{11, 9}, {17, 9}, {17, 5}, {23, 12}, {17, 19}, {17, 15}, {11, 15}}, clRed);
+}
+
 // Menus ---------------------------------------------------------------------------------------
 
 void DrawOpenTestMenu(TBitmap& b) {

@@ -136,7 +136,7 @@ void Flame(TSketch& s, double cx, double bottom, double h) {
 // ---------------------------------------------------------------------------------------------
 
 void DrawExtruder(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 100, 66);
+    TSketch s(c, box, kExtruderArea.X, kExtruderArea.Y);
     // Floor frame and legs.
     s.Box(4, 46, 84, 51, ink::Frame);
     s.Box(10, 51, 15, 62, ink::FrameShade);
@@ -160,7 +160,7 @@ void DrawExtruder(TCanvas& c, const TRect& box) {
 }
 
 void DrawInjectionMoulder(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 100, 66);
+    TSketch s(c, box, kInjectionArea.X, kInjectionArea.Y);
     s.Box(0, 50, 100, 57, ink::Frame);
     s.Box(4, 57, 9, 64, ink::FrameShade);
     s.Box(90, 57, 95, 64, ink::FrameShade);
@@ -189,7 +189,7 @@ void DrawInjectionMoulder(TCanvas& c, const TRect& box) {
 }
 
 void DrawBlowMoulder(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 80, 100);
+    TSketch s(c, box, kBlowArea.X, kBlowArea.Y);
     // Extruder feeding the die head from the side.
     BarrelSection(s, 2, 33, 8, 18, 5);
     HeaterBands(s, 12, 33, 8, 18, 2);
@@ -218,7 +218,7 @@ void DrawBlowMoulder(TCanvas& c, const TRect& box) {
 }
 
 void DrawVacuumFormer(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 100, 92);
+    TSketch s(c, box, kVacuumArea.X, kVacuumArea.Y);
     RadiantHeater(s, 12, 2, 88, 14);
     // Vacuum box with its perforated table and the pipe to the pump.
     s.Box(14, 68, 86, 82, ink::Steel);
@@ -236,7 +236,7 @@ void DrawVacuumFormer(TCanvas& c, const TRect& box) {
 }
 
 void DrawCompressionPress(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 80, 100);
+    TSketch s(c, box, kCompressionArea.X, kCompressionArea.Y);
     // Columns, crosshead and bed.
     s.Box(8, 10, 14, 90, ink::SteelShade);
     s.Box(66, 10, 72, 90, ink::SteelShade);
@@ -261,7 +261,7 @@ void DrawCompressionPress(TCanvas& c, const TRect& box) {
 }
 
 void DrawCalender(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 100, 88);
+    TSketch s(c, box, kCalenderArea.X, kCalenderArea.Y);
     const double r = 11, t = 2.4;
     const P a{20, 18}, b{44, 18}, cc{44, 42}, d{44, 66};
     // Frame behind the rolls.
@@ -287,7 +287,7 @@ void DrawCalender(TCanvas& c, const TRect& box) {
 }
 
 void DrawLineBender(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 100, 80);
+    TSketch s(c, box, kLineBenderArea.X, kLineBenderArea.Y);
     // Bench in an oblique view: top, front and legs.
     s.Poly({{4, 52}, {68, 52}, {96, 34}, {32, 34}}, ink::Wood);
     s.Poly({{4, 52}, {68, 52}, {68, 58}, {4, 58}}, ink::WoodShade);
@@ -306,7 +306,7 @@ void DrawLineBender(TCanvas& c, const TRect& box) {
 }
 
 void DrawRotationalMoulder(TCanvas& c, const TRect& box) {
-    TSketch s(c, box, 100, 92);
+    TSketch s(c, box, kRotationalArea.X, kRotationalArea.Y);
     // Oven floor with burners.
     s.Box(20, 84, 100, 90, ink::SteelShade);
     for (double x = 44; x <= 82; x += 19) Flame(s, x, 84, 10);
@@ -329,14 +329,14 @@ void DrawRotationalMoulder(TCanvas& c, const TRect& box) {
 }
 
 const TMachine kMachines[kMachineCount] = {
-    {"Extrusion", {"Extrusion", ""}, DrawExtruder},
-    {"Injection moulding", {"Injection", "moulding"}, DrawInjectionMoulder},
-    {"Blow moulding", {"Blow", "moulding"}, DrawBlowMoulder},
-    {"Vacuum forming", {"Vacuum", "forming"}, DrawVacuumFormer},
-    {"Compression moulding", {"Compression", "moulding"}, DrawCompressionPress},
-    {"Calendering", {"Calendering", ""}, DrawCalender},
-    {"Line bending", {"Line", "bending"}, DrawLineBender},
-    {"Rotational moulding", {"Rotational", "moulding"}, DrawRotationalMoulder},
+    {"Extrusion", {"Extrusion", ""}, DrawExtruder, kExtruderArea},
+    {"Injection moulding", {"Injection", "moulding"}, DrawInjectionMoulder, kInjectionArea},
+    {"Blow moulding", {"Blow", "moulding"}, DrawBlowMoulder, kBlowArea},
+    {"Vacuum forming", {"Vacuum", "forming"}, DrawVacuumFormer, kVacuumArea},
+    {"Compression moulding", {"Compression", "moulding"}, DrawCompressionPress, kCompressionArea},
+    {"Calendering", {"Calendering", ""}, DrawCalender, kCalenderArea},
+    {"Line bending", {"Line", "bending"}, DrawLineBender, kLineBenderArea},
+    {"Rotational moulding", {"Rotational", "moulding"}, DrawRotationalMoulder, kRotationalArea},
 };
 
 }  // namespace art

@@ -50,6 +50,17 @@ void TurnArrow(TSketch& s, double cx, double cy, double rx, double ry, double a0
 void StraightArrow(TSketch& s, P from, P to, TColor c, double width);
 void Flame(TSketch& s, double cx, double bottom, double h);
 
+// The design area each machine is laid out in: a picture that labels a machine's parts points at
+// them in these units.
+constexpr P kExtruderArea{100, 66};
+constexpr P kInjectionArea{100, 66};
+constexpr P kBlowArea{80, 100};
+constexpr P kVacuumArea{100, 92};
+constexpr P kCompressionArea{80, 100};
+constexpr P kCalenderArea{100, 88};
+constexpr P kLineBenderArea{100, 80};
+constexpr P kRotationalArea{100, 92};
+
 // The machines, in the program's process order.
 void DrawExtruder(TCanvas& c, const TRect& box);
 void DrawInjectionMoulder(TCanvas& c, const TRect& box);
@@ -64,6 +75,7 @@ struct TMachine {
     const char* Name;      // as the topic is called
     const char* Lines[2];  // the name broken for a narrow label
     void (*Draw)(TCanvas&, const TRect&);
+    P Area;
 };
 constexpr int kMachineCount = 8;
 extern const TMachine kMachines[kMachineCount];

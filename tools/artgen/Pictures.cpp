@@ -9,17 +9,21 @@
 
 namespace art {
 
-namespace {
-
-// An 8 x 8 ordered-dither pattern: `level` of 64 cells take b, the rest a.
-void DitherPattern(TBitmap& pat, TColor a, TColor b, int level) {
+int BayerThreshold(int x, int y) {
     static constexpr int kBayer[8][8] = {
         {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
         {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
         {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+    return kBayer[y & 7][x & 7];
+}
+
+namespace {
+
+// An 8 x 8 ordered-dither pattern: `level` of 64 cells take b, the rest a.
+void DitherPattern(TBitmap& pat, TColor a, TColor b, int level) {
     pat.SetSize(8, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pat.Canvas()->SetPixel(x, y, kBayer[y][x] < level ? b : a);
+        for (int x = 0; x < 8; ++x) pat.Canvas()->SetPixel(x, y, BayerThreshold(x, y) < level ? b : a);
 }
 
 // A vertical gradient through the given palette colours, dithered between neighbours.
