@@ -1,6 +1,7 @@
 // Opening the test window and the puzzle window.
 #include "Main.h"
 #include "TopicTest.h"
+#include "puzzle.h"
 #include "question.h"
 
 void ProcessName(TProcess Process, std::string& Name) {
@@ -59,4 +60,19 @@ void TMainFrm::GeneraltestClick(TObject*) { LaunchTest(QuestionFile(), TTopicSet
 void TMainFrm::Opentest1Click(TObject*) {
     if (!OpenDlg->Execute()) return;
     LaunchTest(OpenDlg->FileName, TTopicSet{}, "Test - " + ExtractFileName(OpenDlg->FileName), true);
+}
+
+namespace {
+// The puzzle window reads PuzzleNo while it is created and lives for one modal showing.
+void LaunchPuzzle(TProcess picture) {
+    PuzzleNo = picture;
+    std::unique_ptr<TPuzFrm> puzzle = std::make_unique<TPuzFrm>(Application);
+    puzzle->ShowModal();
+}
+}  // namespace
+
+void TMainFrm::puzzleExecute(TObject*) { LaunchPuzzle(CurrentProcess); }
+
+void TMainFrm::PicPuzzle1Click(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender)) LaunchPuzzle(TProcess(item->Tag));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 
 #include "HTMLViewer.h"
 #include "Main.h"
@@ -109,4 +110,56 @@ TEST(ProcessNames, NameEveryProcessAndLeavePcNone) {
     EXPECT_EQ(keep, "kept");
 }
 
+}  // namespace
+
+#include <QTimer>
+
+#include "puzzle.h"
+
+namespace {
+TEST_F(Launchers, PuzzlesFollowTheTopicOrTheMenuItem) {
+    std::vector<int> seen;
+    auto watch = [&] {
+        QTimer::singleShot(0, [&] {
+            for (TForm* form : Screen->Forms)
+                if (auto* p = dynamic_cast<TPuzFrm*>(form)) {
+                    seen.push_back(PuzzleNo);
+                    p->Close();
+                }
+        });
+    };
+    watch();
+    F->PuzzleBtn->Click();  // before any topic: pcNone, the extrusion picture
+    F->SelectTopic(5);
+    watch();
+    F->PuzzleBtn->Click();
+    watch();
+    ComponentOf<TMenuItem>(F, "PicPuzzle7")->Click();
+    EXPECT_EQ(seen, (std::vector<int>{pcNone, pcCalender, pcStripBend}));
+    for (TForm* form : Screen->Forms) EXPECT_EQ(dynamic_cast<TPuzFrm*>(form), nullptr) << "freed after showing";
+    EXPECT_EQ(ComponentOf<TMenuItem>(F, "PicPuzzle7")->Caption(), "Strip bending");
+}
+}  // namespace
+
+namespace {
+TEST_F(Launchers, OpenTestReportsAFileThatIsNoQuestionFile) {
+    EXPECT_FALSE(F->Opentest1->Enabled()) << "disabled in this edition";
+    fs::path bad = fs::temp_directory_path() / ("tarnwick-bad-" + std::to_string(::getpid()) + ".qst");
+    { std::ofstream(bad) << "not questions"; }
+    Dialogs.DialogAnswers.push_back([&](TCommonDialog& d) {
+        auto& open = dynamic_cast<TOpenDialog&>(d);
+        EXPECT_EQ(open.Title, "Open a test");
+        EXPECT_EQ(open.Filter, "test questions(*.qst)|*.qst");
+        open.FileName = bad.string();
+        return true;
+    });
+    F->Opentest1Click(F->Opentest1);
+    EXPECT_FALSE(TestOpen);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid question file");
+    EXPECT_EQ(Dialogs.Messages[0].Type, mtError);
+    F->Opentest1Click(F->Opentest1);  // a cancelled dialog does nothing
+    EXPECT_EQ(Dialogs.Messages.size(), 1u);
+    fs::remove(bad);
+}
 }  // namespace

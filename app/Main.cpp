@@ -78,6 +78,8 @@ THandlerTable TMainFrm::Handlers() {
         {"Extrusion2Click", Bind(this, &TMainFrm::Extrusion2Click)},
         {"GeneraltestClick", Bind(this, &TMainFrm::GeneraltestClick)},
         {"Opentest1Click", Bind(this, &TMainFrm::Opentest1Click)},
+        {"puzzleExecute", Bind(this, &TMainFrm::puzzleExecute)},
+        {"PicPuzzle1Click", Bind(this, &TMainFrm::PicPuzzle1Click)},
         {"SpeedHsbChange", Bind(this, &TMainFrm::SpeedHsbChange)},
         {"Framespeed1Click", Bind(this, &TMainFrm::Framespeed1Click)},
         {"FS1Click", Bind(this, &TMainFrm::FS1Click)},

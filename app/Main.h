@@ -85,6 +85,8 @@ public:
     void Extrusion2Click(TObject* Sender);
     void GeneraltestClick(TObject* Sender);
     void Opentest1Click(TObject* Sender);
+    void puzzleExecute(TObject* Sender);
+    void PicPuzzle1Click(TObject* Sender);
 
     // The animation player.
     void ShowProcessSpeed(TProcess Process);

@@ -213,8 +213,8 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;
     for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
-    for (const char* expected : {"puzzleExecute", "PrintBtnClick", "Printanimation1Click", "File1Click",
-                                 "Copyanimation1Click", "PicPuzzle1Click", "PrintPopupPopup"})
+    for (const char* expected : {"PrintBtnClick", "Printanimation1Click", "File1Click", "Copyanimation1Click",
+                                 "PrintPopupPopup"})
         EXPECT_TRUE(names.count(expected)) << expected;
     for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click",
                               "SpeedHsbChange", "FormDeactivate", "TabCtrlChange", "viewerHotSpotClick",
