@@ -49,13 +49,17 @@ colours=$(convert "$work/shot.png" -crop 420x500+10+120 -unique-colors -format '
 dark=$(convert "$work/shot.png" -crop 700x200+460+100 -colorspace Gray -threshold 40% -negate -format '%[fx:mean]' info:)
 awk "BEGIN{exit !($dark > 0.01 && $dark < 0.5)}" || fail "no start page text (dark share $dark)"
 
-# Topics > Extrusion puts the extrusion page in the left pane.
-xdotool windowfocus --sync "$main"
-xdotool key --clearmodifiers alt+t
-sleep 0.5
-xdotool key Home Return
+# A click on the "Extrusion" tab (already highlighted at start) shows the extrusion topic: its page
+# replaces the start page in the viewer, its machine the collage.
+xdotool mousemove --window "$main" 36 78 click 1
 sleep 1
 import -window root "$work/page.png"
+viewer() { convert "$work/$1" -crop 700x300+460+100 +repage "$work/viewer-$1"; }
+viewer shot.png; viewer page.png
+differs=$(compare -metric AE "$work/viewer-shot.png" "$work/viewer-page.png" null: 2>&1 || true)
+[ "${differs%% *}" != 0 ] || fail "the viewer still shows the start page"
+dark=$(convert "$work/viewer-page.png" -colorspace Gray -threshold 40% -negate -format '%[fx:mean]' info:)
+awk "BEGIN{exit !($dark > 0.01 && $dark < 0.5)}" || fail "no extrusion page text (dark share $dark)"
 # The start button's green arrow is the lowest pure green in the left pane; stop is 56 pixels right.
 read -r sx sy < <(convert "$work/page.png" -crop 435x800+0+0 +repage -fill black +opaque '#00FF00' txt:- |
   awk -F'[,: ]+' '/#00FF00/ { if ($2 > y) { y = $2; x = $1 } } END { if (y) print x, y }')
@@ -84,6 +88,20 @@ import -window root "$work/stop2.png"
 frames stop1.png; frames stop2.png
 still=$(changed stop1.png stop2.png)
 [ "${still%% *}" = 0 ] || fail "the picture still moves after stop ($still pixels)"
+
+# The toolbar's puzzle button opens the puzzle; scramble changes its picture; close ends it.
+xdotool mousemove --window "$main" 259 45 click 1
+puzzle=$(window 'picture puzzle') || fail "no puzzle window"
+sleep 0.5
+import -window "$puzzle" "$work/puzzle1.png"
+xdotool mousemove --window "$puzzle" 35 29 click 1
+sleep 0.5
+import -window "$puzzle" "$work/puzzle2.png"
+scrambled=$(compare -metric AE "$work/puzzle1.png" "$work/puzzle2.png" null: 2>&1 || true)
+[ "${scrambled%% *}" != 0 ] || fail "scramble did not change the puzzle"
+xdotool mousemove --window "$puzzle" 154 29 click 1
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^picture puzzle$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^picture puzzle$' >/dev/null 2>&1 && fail "the puzzle did not close"
 
 # File > Exit, then Yes in the question.
 xdotool windowfocus --sync "$main"
