@@ -17,6 +17,15 @@
 
 namespace {
 
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        Paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 struct FormFixture : ::testing::Test {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(Application);
     void SetUp() override { Form->SetBounds(0, 0, 400, 300); }
@@ -242,13 +251,7 @@ TEST(ScrollBars, ThumbRepaintsAsItMovesNotOnEveryPosition) {
     bar->SetParent(&form);
     bar->SetBounds(6, 20, 172, 15);
     bar->SetParams(0, 0, 1413);
-    struct Counter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            Paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     bar->Widget()->installEventFilter(&counter);
     form.Show();
     QApplication::processEvents();
@@ -309,13 +312,7 @@ TEST(PaintBoxes, OurDrawingReachesTheScreenWithTheNextPassOfTheQueue) {
     box->SetBounds(10, 10, 50, 40);
     int handler = 0;
     box->OnPaint = [&](TObject*) { ++handler; };
-    struct Counter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            Paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     box->Widget()->installEventFilter(&counter);
     form.Show();
     QApplication::processEvents();
