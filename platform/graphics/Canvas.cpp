@@ -63,7 +63,7 @@ void TCanvas::StretchBlt(const TRect& dest, const TBitmap& source, const TRect& 
     const uint32_t key = transparent ? ColorToPixel(source.EffectiveTransparentColor()) : 0;
     for (int y = cy0; y < cy1; ++y) {
         int dy = y - y0;
-        int sy = int((int64_t(dy) * ash) / adh);
+        int sy = ash == adh ? dy : int((int64_t(dy) * ash) / adh);
         if (mirrorY) sy = ash - 1 - sy;
         sy += sy0;
         uint32_t* out = FTarget->ScanLine(y);
