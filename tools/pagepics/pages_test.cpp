@@ -189,7 +189,9 @@ TEST_F(PagesTest, EveryPageLoadsAndEveryLinkAndPictureIsThere) {
                     ADD_FAILURE() << "not a page of data/, as its file is spelt";
                     continue;
                 }
-                if (hash != std::string::npos) EXPECT_TRUE(pages.at(file).Anchors.count(link.substr(hash + 1)));
+                if (hash != std::string::npos) {
+                    EXPECT_TRUE(pages.at(file).Anchors.count(link.substr(hash + 1)));
+                }
             }
         }
     }
