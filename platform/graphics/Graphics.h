@@ -212,7 +212,6 @@ public:
                     const uint8_t* mask = nullptr);
 
 private:
-    friend class TRasterizer;
     TBitmap* FTarget;
     TPoint FPenPos{};
 };

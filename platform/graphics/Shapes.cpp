@@ -30,12 +30,15 @@ __attribute__((target("avx2"))) void Fill32Avx2(uint32_t* p, size_t n, uint32_t 
     for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), w);
     for (; i < n; ++i) p[i] = v;
 }
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 #endif
 
 inline void Fill32(uint32_t* p, size_t n, uint32_t v) {
 #if defined(__x86_64__)
-    if (n >= 16 && kHasAvx2) {
+    if (n >= 16 && HasAvx2()) {
         Fill32Avx2(p, n, v);
         return;
     }
