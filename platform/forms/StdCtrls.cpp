@@ -847,6 +847,7 @@ TTabControl::TTabControl(TComponent* owner) : TWinControl(owner) {
 }
 
 void TTabControl::TabsChanged() {
+    if (Loading) return;  // Loaded() builds the tabs once
     FSyncing = true;
     while (FBar->count()) FBar->removeTab(0);
     for (const std::string& t : Tabs) FBar->addTab(QString::fromStdString(StripAccel(t)));
