@@ -10,18 +10,16 @@
 #include <map>
 #include <vector>
 
+#include "ProgramTesting.h"
 #include "HTMLViewer.h"
 #include "Main.h"
 #include "Resources.h"
 #include "Startup.h"
 
-extern const TResourceTable ProgramResources;
 
 struct ExtrusionPage : ::testing::Test {
     static void SetUpTestSuite() {
-        RegisterResources(ProgramResources);
-        RegisterViewerClasses();
-        Application->SetTitle("Tarnwick");
+        StartProgramForTests();
     }
     void SetUp() override {
         InitModules();

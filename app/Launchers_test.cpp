@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ProgramTesting.h"
 #include "HTMLViewer.h"
 #include "Main.h"
 #include "Resources.h"
@@ -12,7 +13,6 @@
 #include "TopicTest.h"
 #include "question.h"
 
-extern const TResourceTable ProgramResources;
 
 namespace fs = std::filesystem;
 
@@ -20,9 +20,7 @@ namespace {
 
 struct Launchers : ::testing::Test {
     static void SetUpTestSuite() {
-        RegisterResources(ProgramResources);
-        RegisterViewerClasses();
-        Application->SetTitle("Tarnwick");
+        StartProgramForTests();
     }
     void SetUp() override {
         InitModules();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ProgramTesting.h"
 #include "About.h"
 #include "HTMLViewer.h"
 #include "Main.h"
@@ -16,7 +17,6 @@
 #include "Startup.h"
 #include "splash.h"
 
-extern const TResourceTable ProgramResources;
 
 namespace fs = std::filesystem;
 
@@ -43,9 +43,7 @@ struct ProgramFolder {
 
 struct MainWindow : ::testing::Test {
     static void SetUpTestSuite() {
-        RegisterResources(ProgramResources);
-        RegisterViewerClasses();
-        Application->SetTitle("Tarnwick");
+        StartProgramForTests();
     }
     void SetUp() override { InitModules(); }
     void TearDown() override {
@@ -248,7 +246,7 @@ TEST_F(MainWindow, HelpMenuAndF1ReachTheHelpFile) {
 }
 
 TEST(Splash, IsTheTitlePictureOnTopWithoutBorder) {
-    RegisterResources(ProgramResources);
+    StartProgramForTests();
     TSplashFrm s(Application);
     EXPECT_EQ(s.ClientWidth(), 505);
     EXPECT_EQ(s.ClientHeight(), 333);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ProgramTesting.h"
 #include "BigPic.h"
 #include "Clipbrd.h"
 #include "Encoders.h"
@@ -17,7 +18,6 @@
 #include "Resources.h"
 #include "Startup.h"
 
-extern const TResourceTable ProgramResources;
 
 namespace fs = std::filesystem;
 
@@ -80,9 +80,7 @@ struct Pages {
 
 struct Topics : ::testing::Test {
     static void SetUpTestSuite() {
-        RegisterResources(ProgramResources);
-        RegisterViewerClasses();
-        Application->SetTitle("Tarnwick");
+        StartProgramForTests();
     }
     void SetUp() override {
         InitModules();
@@ -434,8 +432,7 @@ namespace {
 // The program's own pages, as the build lays them beside the program.
 struct RealPages : ::testing::Test {
     void SetUp() override {
-        RegisterResources(ProgramResources);
-        RegisterViewerClasses();
+        StartProgramForTests();
         InitModules();
         F = new TMainFrm(Application);
         F->Show();

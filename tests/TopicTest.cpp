@@ -310,7 +310,6 @@ void TTestFrm::PaintAnswerStrip() {
         c.Rectangle(x + 1, 1, x + 30, 29);
     }
     AnsPic->Canvas()->Draw(0, 0, strip);
-    AnsPic->ShowCanvas();
 }
 
 void TTestFrm::AnsPicPaint(TObject*) { PaintAnswerStrip(); }

@@ -119,8 +119,6 @@ public:
     void Invalidate() override;
     void Paint(QPainter& p) override;
     int PaintCount() const { return FPaintCount; }
-    // Puts what was drawn on the canvas on the screen, without running OnPaint.
-    void ShowCanvas() { TControl::Invalidate(); }
 
 protected:
     void BoundsChanged() override;
