@@ -1,4 +1,4 @@
-// The main window on the extrusion page, for the tests of the player and of the page.
+// The main window on one process page, for the tests of the player and of every page.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,8 +16,10 @@
 #include "Resources.h"
 #include "Startup.h"
 
+// A page is its topic's index (tab strip order, 0..7) and its frame scroll bar.
+struct ProcessPage : ::testing::Test {
+    ProcessPage(int topic, TScrollBar* TMainFrm::*bar) : Topic(topic), BarOf(bar) {}
 
-struct ExtrusionPage : ::testing::Test {
     static void SetUpTestSuite() {
         StartProgramForTests();
     }
@@ -26,13 +28,13 @@ struct ExtrusionPage : ::testing::Test {
         FrameStep = 1;  // as the program starts
         F = new TMainFrm(Application);
         F->Show();
-        if (ChooseExtrusion) SelectExtrusion();
-        Bar = F->ExtrudeHsb;
+        if (ChooseTopic) SelectPage();
+        Bar = F->*BarOf;
         // Every frame the bar's change event draws, in order.
         TNotifyEvent draw = Bar->OnChange;
         Bar->OnChange = [this, draw](TObject* s) {
             Shown.push_back(Bar->Position());
-            draw(s);
+            if (draw) draw(s);
         };
         Application->ProcessMessagesHook = [this] {
             ++Pumps;
@@ -46,8 +48,8 @@ struct ExtrusionPage : ::testing::Test {
         MainFrm = nullptr;
         DoneModules();
     }
-    void SelectExtrusion() {
-        F->SelectTopic(0);
+    void SelectPage() {
+        F->SelectTopic(Topic);
         QApplication::processEvents();
     }
     // A user's click: down and up inside the button.
@@ -61,10 +63,12 @@ struct ExtrusionPage : ::testing::Test {
         Shown.clear();
         Pumps = 0;
     }
-    TColor MachinePixel(int x, int y) const { return F->ExPic->Buffer().Canvas()->Pixel(x, y); }
-    TColor PipePixel(int x, int y) const { return F->PipePic->Buffer().Canvas()->Pixel(x, y); }
+    // What a paint box shows: its backing bitmap.
+    static TColor PixelOf(TPaintBox* box, int x, int y) { return box->Buffer().Canvas()->Pixel(x, y); }
 
-    bool ChooseExtrusion = true;
+    const int Topic;
+    TScrollBar* TMainFrm::*const BarOf;
+    bool ChooseTopic = true;
     TMainFrm* F = nullptr;
     TScrollBar* Bar = nullptr;
     std::vector<int> Shown;
@@ -72,4 +76,10 @@ struct ExtrusionPage : ::testing::Test {
     // What happens during the n-th pass of the message queue of a run (counted from 1).
     std::map<int, std::function<void()>> Script;
     TScriptedResponder Dialogs;
+};
+
+struct ExtrusionPage : ProcessPage {
+    ExtrusionPage() : ProcessPage(0, &TMainFrm::ExtrudeHsb) {}
+    TColor MachinePixel(int x, int y) const { return PixelOf(F->ExPic, x, y); }
+    TColor PipePixel(int x, int y) const { return PixelOf(F->PipePic, x, y); }
 };

@@ -147,7 +147,7 @@ TEST_F(ExtrusionPage, EachTopicKeepsItsOwnSpeed) {
 }
 
 struct NoTopicYet : ExtrusionPage {
-    NoTopicYet() { ChooseExtrusion = false; }
+    NoTopicYet() { ChooseTopic = false; }
 };
 
 TEST_F(NoTopicYet, SliderStoresNothingAndTheFirstTopicPutsItAt100) {
@@ -155,7 +155,7 @@ TEST_F(NoTopicYet, SliderStoresNothingAndTheFirstTopicPutsItAt100) {
     F->SpeedHsb->Slider()->setValue(40);
     EXPECT_EQ(F->SpeedHsb->Position(), 40);
     for (int p = pcExtrude; p <= pcRotMold; ++p) EXPECT_EQ(ProcessDelay[size_t(p)], 0) << p;
-    SelectExtrusion();
+    SelectPage();
     EXPECT_EQ(F->SpeedHsb->Position(), 100);
     EXPECT_EQ(ProcessDelay[pcExtrude], 0);
 }

@@ -92,6 +92,20 @@ THandlerTable TMainFrm::Handlers() {
         {"ExtrudeHsbChange", Bind(this, &TMainFrm::ExtrudeHsbChange)},
         {"ExPicPaint", Bind(this, &TMainFrm::ExPicPaint)},
         {"PipePicPaint", Bind(this, &TMainFrm::PipePicPaint)},
+        // Injection moulding page
+
+        // Blow moulding page
+
+        // Vacuum forming page
+
+        // Compression moulding page
+
+        // Calendering page
+
+        // Line bending page
+
+        // Rotational moulding page
+
     };
 }
 
@@ -153,6 +167,8 @@ void TMainFrm::BindComponents() {
     FindDialog = ComponentOf<TFindDialog>(this, "FindDialog");
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
     BindExtrudePage();
+    // The other process pages, in page order.
+
 }
 
 void TMainFrm::CreateParams(TCreateParams& params) {
@@ -166,6 +182,19 @@ void TMainFrm::FormCreate(TObject*) {
     FontChanged();
     TRect work = Screen->WorkAreaRect();
     SetBounds(work.Left, work.Top, work.Width(), work.Height());
+    // The blow-moulding shapes, then every stage caption cleared (frame 0), in this order:
+    // blow-moulding shapes
+
+    // rotational moulding caption
+
+    // line bending caption
+
+    // compression moulding caption
+
+    // injection moulding caption
+
+    // blow moulding caption
+
     std::string folder = ExtractFilePath(Application->ExeName());
     DataDir = folder + "data/";
     ImageDir = DataDir + "images/";

@@ -161,6 +161,27 @@ public:
     TScrollBar* ExtrudeHsb = nullptr;
     // End of the extrusion page ---------------------------------------------------------------
 
+    // Injection moulding page (animation/InjectionPage.cpp) ---------------------------------------------
+    // End of the injection moulding page
+
+    // Blow moulding page (animation/BlowPage.cpp) ---------------------------------------------
+    // End of the blow moulding page
+
+    // Vacuum forming page (animation/VacPage.cpp) ---------------------------------------------
+    // End of the vacuum forming page
+
+    // Compression moulding page (animation/CompPage.cpp) ---------------------------------------------
+    // End of the compression moulding page
+
+    // Calendering page (animation/CalenderPage.cpp) ---------------------------------------------
+    // End of the calendering page
+
+    // Line bending page (animation/StripPage.cpp) ---------------------------------------------
+    // End of the line bending page
+
+    // Rotational moulding page (animation/RotPage.cpp) ---------------------------------------------
+    // End of the rotational moulding page
+
 private:
     // The viewer's image under the last right click.
     THtmlImage* FClickedImage = nullptr;

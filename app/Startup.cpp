@@ -9,7 +9,23 @@
 void InitModules() {
     InitGlobDecs();
     InitPuzzle();
+    // ThreeD
+
+    // RotMould
+
     InitExtrude();
+    // Injection
+
+    // BlowMold
+
+    // VacForm
+
+    // CompMold
+
+    // Stripbend
+
+    // Calender
+
     InitTopicTest();
     // The main window's module comes last.
     InitMain();
@@ -18,4 +34,15 @@ void InitModules() {
 void DoneModules() {
     DoneMain();
     DoneTopicTest();
+    // The drawing modules end in reverse order.
+    // Calender
+
+    // Stripbend
+
+    // CompMold
+
+    // BlowMold
+
+    // RotMould
+
 }
