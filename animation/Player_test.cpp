@@ -246,8 +246,8 @@ struct PacedRun : ExtrusionPage {
         };
     }
     // A start with the bar on From: the whole run when From is the last frame.
-    void Run(int slider, int From = 1413) {
-        F->SpeedHsb->Slider()->setValue(slider);
+    void Run(int Slider, int From = 1413) {
+        F->SpeedHsb->Slider()->setValue(Slider);
         Park(From);
         Clock.Sleeps.clear();
         Presents.clear();
@@ -328,7 +328,8 @@ TEST_F(PacedRun, TheLastFrameAfterAStepPastTheEndWaitsForARefreshToo) {
 }
 
 TEST_F(PacedRun, AClickDuringTheWaitIsHandledAfterItAsBefore) {
-    // Sleep n is the wait of frame n - 1; its click runs in the pass of the queue that follows.
+    // From 1313, sleep n is the wait of frame 1312 + n; its click runs in the pass of the queue
+    // that follows.
     struct Case {
         const char* Name;
         int Slider;
@@ -336,24 +337,23 @@ TEST_F(PacedRun, AClickDuringTheWaitIsHandledAfterItAsBefore) {
     } cases[] = {{"stop, fast", 100, true}, {"stop, slow", 0, true}, {"start, fast", 100, false}, {"start, slow", 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const int sleep = c.Stop ? 100 : 10;
         int pumpsBefore = -1;
         Clock.DuringSleep = [&](int n) {
-            if (n != sleep) return;
+            if (n != 10) return;
             pumpsBefore = Pumps;
             PostClick(c.Stop ? F->ExStopBtn : F->ExStartBtn);
         };
-        Run(c.Slider);
+        Run(c.Slider, 1313);
         Clock.DuringSleep = nullptr;
-        EXPECT_EQ(pumpsBefore, sleep - 1) << "nothing handled during the wait";
+        EXPECT_EQ(pumpsBefore, 9) << "nothing handled during the wait";
         if (c.Stop) {
-            EXPECT_EQ(Bar->Position(), 99) << "the frame of that wait stays";
-            EXPECT_EQ(Pumps, 100);
-            EXPECT_EQ(Shown, Frames(0, 99));
+            EXPECT_EQ(Bar->Position(), 1322) << "the frame of that wait stays";
+            EXPECT_EQ(Pumps, 10);
+            EXPECT_EQ(Shown, Frames(1314, 1322));
         } else {
-            // The inner run goes on from frame 9, the outer one ends with it.
-            EXPECT_EQ(Shown, Frames(0, 1413)) << "every frame once";
-            EXPECT_EQ(Pumps, 10 + (1413 - 9 + 1));
+            // The inner run goes on from frame 1322, the outer one ends with it.
+            EXPECT_EQ(Shown, Frames(1314, 1413)) << "every frame once";
+            EXPECT_EQ(Pumps, 10 + (1413 - 1322 + 1));
             EXPECT_EQ(Bar->Position(), 1413);
         }
         EXPECT_EQ(StopAnimation, True32);
