@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "FakeFrameClock.h"
 #include "ProgramTesting.h"
 #include "HTMLViewer.h"
 #include "Main.h"
@@ -76,6 +77,9 @@ struct ProcessPage : ::testing::Test {
     // What happens during the n-th pass of the message queue of a run (counted from 1).
     std::map<int, std::function<void()>> Script;
     TScriptedResponder Dialogs;
+    // Every run of a test keeps time by this clock: nothing sleeps, nothing waits for the screen.
+    TFakeFrameClock Clock;
+    TFrameClockScope ClockInPlace{&Clock};
 };
 
 struct ExtrusionPage : ProcessPage {

@@ -2,6 +2,9 @@
 // menu and the events that stop a run.
 #include "Player.h"
 
+#include <algorithm>
+
+#include "FrameClock.h"
 #include "Main.h"
 
 void TMainFrm::ShowProcessSpeed(TProcess Process) {
@@ -28,23 +31,33 @@ void TMainFrm::FormDeactivate(TObject*) { StopAnimation = True32; }
 
 // The frame loop -------------------------------------------------------------------------------
 
-void FrameDelay(int32_t Delay) {
-    // The pace is the processor's: the rounds must really run, so the counter lives in memory.
-    volatile int64_t i = 0;
-    while (i <= Delay) i = i + 1;
+std::chrono::nanoseconds FrameWait(int32_t Delay) {
+    // A fixed time per round, so a speed is the same on every processor.
+    if (Delay < 0) return std::chrono::nanoseconds(0);
+    return std::chrono::nanoseconds((int64_t(Delay) + 1) * 10);
 }
 
 void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot) {
     StopAnimation = False32;
+    TFrameClock& clock = FrameClock();
     // The step and the delay may change while the run plays: both are read for every frame.
     for (int f = First; f <= Last && StopAnimation == False32; f += FrameStep) {
         Bar->SetPosition(f);
-        FrameDelay(ProcessDelay[Slot]);
+        // The frame goes to the screen with the pass of the queue after its wait, and not before
+        // the screen has shown the one before it for a refresh: otherwise no one would see that.
+        TFrameClock::Duration due = std::max(clock.Now() + FrameWait(ProcessDelay[Slot]),
+                                             clock.LastShown + clock.RefreshInterval(Bar));
+        clock.SleepUntil(due);
+        clock.LastShown = clock.Now();
         Application->ProcessMessages();
     }
     // A nested run or a stop has already ended this one; otherwise the last frame is shown even
-    // when the step jumped past it.
-    if (StopAnimation == False32) Bar->SetPosition(Final);
+    // when the step jumped past it, and it too waits for the frame before it to be seen.
+    if (StopAnimation == False32 && Bar->Position() != Final) {
+        clock.SleepUntil(clock.LastShown + clock.RefreshInterval(Bar));
+        Bar->SetPosition(Final);
+        clock.LastShown = clock.Now();
+    }
     StopAnimation = True32;
 }
 

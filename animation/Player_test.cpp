@@ -1,7 +1,11 @@
+#include <QMouseEvent>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
 #include <numeric>
 
 #include "PageFixture.h"
+#include "Player.h"
 
 namespace {
 
@@ -198,4 +202,163 @@ TEST_F(ExtrusionPage, AnErrorWhileDrawingEndsTheRunAtOnce) {
     EXPECT_EQ(dialogs.Messages[0].Text, "Out of system resources.");
     EXPECT_EQ(dialogs.Messages[0].Caption, "Tarnwick");
 }
+}  // namespace
+
+// The pace -------------------------------------------------------------------------------------
+namespace {
+
+using std::chrono::nanoseconds;
+
+TEST(FrameWaitTest, TenNanosecondsARoundWhateverTheProcessor) {
+    struct Case {
+        int32_t Delay;
+        int64_t Nanoseconds;
+    } cases[] = {
+        {-1, 0},                 // no wait
+        {0, 10},                 // slider at 100
+        {50000, 500010},         // 99
+        {2500000, 25000010},     // 50
+        {5000000, 50000010},     // 0: 50 ms
+        {INT32_MIN, 0},
+        {INT32_MAX, 21474836480},  // no overflow on the way
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrameWait(c.Delay), nanoseconds(c.Nanoseconds)) << c.Delay;
+}
+
+// A run on the fixture's clock, with what reached the screen and when: a frame goes to the screen in
+// the pass of the queue after its wait.
+struct PacedRun : ExtrusionPage {
+    struct Present {
+        nanoseconds At;
+        int Frame;
+    };
+    void SetUp() override {
+        ExtrusionPage::SetUp();
+        auto pump = Application->ProcessMessagesHook;
+        Application->ProcessMessagesHook = [this, pump] {
+            Presents.push_back({Clock.Now(), Bar->Position()});
+            pump();
+        };
+        TNotifyEvent draw = Bar->OnChange;
+        Bar->OnChange = [this, draw](TObject* s) {
+            DrawnAt.push_back(Clock.Now());
+            draw(s);
+        };
+    }
+    // A start with the bar on From: the whole run when From is the last frame.
+    void Run(int Slider, int From = 1413) {
+        F->SpeedHsb->Slider()->setValue(Slider);
+        Park(From);
+        Clock.Sleeps.clear();
+        Presents.clear();
+        DrawnAt.clear();
+        Press(F->ExStartBtn);
+    }
+    // A click of the mouse that waits in the queue for the loop to handle it.
+    static void PostClick(TControl* c) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QPointF at(5, 5);
+            QApplication::postEvent(c->Widget(), new QMouseEvent(t, at, c->Widget()->mapToGlobal(at), Qt::LeftButton,
+                                                                 t == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                               : Qt::NoButton,
+                                                                 Qt::NoModifier));
+        }
+    }
+    // The shortest time between two frames reaching the screen.
+    nanoseconds ShortestGap() const {
+        nanoseconds gap = nanoseconds::max();
+        for (size_t i = 1; i < Presents.size(); ++i) gap = std::min(gap, Presents[i].At - Presents[i - 1].At);
+        return gap;
+    }
+    std::vector<Present> Presents;
+    std::vector<nanoseconds> DrawnAt;
+};
+
+TEST_F(PacedRun, EachFrameWaitsWithTheDelayOfTheSliderWhenItWasDrawn) {
+    Clock.Interval = {};  // the delay's waits alone
+    // The slider moves during the queue's third and sixth passes, the eighth sets no wait at all.
+    Script = {{3, [&] { F->SpeedHsb->Slider()->setValue(50); }},
+              {6, [&] { F->SpeedHsb->Slider()->setValue(0); }},
+              {8, [&] { ProcessDelay[pcExtrude] = -1; }},
+              {10, [&] { Press(F->ExStopBtn); }}};
+    Run(100);
+    std::vector<nanoseconds> want = {nanoseconds(10),       nanoseconds(10),       nanoseconds(10),
+                                     nanoseconds(25000010), nanoseconds(25000010), nanoseconds(25000010),
+                                     nanoseconds(50000010), nanoseconds(50000010), nanoseconds(0),
+                                     nanoseconds(0)};
+    EXPECT_EQ(Clock.Sleeps, want);
+}
+
+TEST_F(PacedRun, EveryFrameStaysOnTheScreenForARefreshAtLeast) {
+    struct Case {
+        const char* Name;
+        int Slider;
+        nanoseconds Interval, Gap;
+    } cases[] = {
+        {"fast on 60 Hz: the screen's pace", 100, RefreshIntervalOf(60), nanoseconds(16666667)},
+        {"slow on 60 Hz: 20 frames a second", 0, RefreshIntervalOf(60), nanoseconds(50000010)},
+        {"fast on 144 Hz", 100, RefreshIntervalOf(144), nanoseconds(6944444)},
+        {"middle on 25 Hz: the screen is slower than the delay", 50, RefreshIntervalOf(25), nanoseconds(40000000)},
+        {"slow on 15 Hz", 0, RefreshIntervalOf(15), nanoseconds(66666667)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Clock.Interval = c.Interval;
+        Run(c.Slider, 1313);
+        ASSERT_EQ(Shown, Frames(1314, 1413));
+        ASSERT_EQ(Presents.size(), 101u) << "one pass of the queue per frame, 1313's too";
+        for (size_t i = 0; i < Presents.size(); ++i)
+            ASSERT_EQ(Presents[i].Frame, 1313 + int(i)) << "each frame reaches the screen";
+        for (size_t i = 1; i < Presents.size(); ++i) ASSERT_EQ(Presents[i].At - Presents[i - 1].At, c.Gap) << i;
+        EXPECT_EQ(Bar->Position(), 1413);
+        EXPECT_EQ(StopAnimation, True32);
+    }
+}
+
+TEST_F(PacedRun, TheLastFrameAfterAStepPastTheEndWaitsForARefreshToo) {
+    FrameStep = 5;
+    Run(100, 1300);
+    ASSERT_EQ(Shown.back(), 1413);
+    ASSERT_EQ(Presents.back().Frame, 1410);
+    EXPECT_EQ(DrawnAt.back() - Presents.back().At, Clock.Interval) << "1410 was on the screen for a refresh";
+    // With step 1 the last frame is the run's own: no wait after the run.
+    FrameStep = 1;
+    Run(100, 1313);
+    EXPECT_EQ(Clock.Sleeps.size(), 101u);
+}
+
+TEST_F(PacedRun, AClickDuringTheWaitIsHandledAfterItAsBefore) {
+    // From 1313, sleep n is the wait of frame 1312 + n; its click runs in the pass of the queue
+    // that follows.
+    struct Case {
+        const char* Name;
+        int Slider;
+        bool Stop;
+    } cases[] = {{"stop, fast", 100, true}, {"stop, slow", 0, true}, {"start, fast", 100, false}, {"start, slow", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int pumpsBefore = -1;
+        Clock.DuringSleep = [&](int n) {
+            if (n != 10) return;
+            pumpsBefore = Pumps;
+            PostClick(c.Stop ? F->ExStopBtn : F->ExStartBtn);
+        };
+        Run(c.Slider, 1313);
+        Clock.DuringSleep = nullptr;
+        EXPECT_EQ(pumpsBefore, 9) << "nothing handled during the wait";
+        if (c.Stop) {
+            EXPECT_EQ(Bar->Position(), 1322) << "the frame of that wait stays";
+            EXPECT_EQ(Pumps, 10);
+            EXPECT_EQ(Shown, Frames(1314, 1322));
+        } else {
+            // The inner run goes on from frame 1322, the outer one ends with it.
+            EXPECT_EQ(Shown, Frames(1314, 1413)) << "every frame once";
+            EXPECT_EQ(Pumps, 10 + (1413 - 1322 + 1));
+            EXPECT_EQ(Bar->Position(), 1413);
+        }
+        EXPECT_EQ(StopAnimation, True32);
+        EXPECT_GE(ShortestGap(), Clock.Interval) << "never two frames within one refresh, nested runs included";
+    }
+}
+
 }  // namespace

@@ -2,17 +2,21 @@
 // change handler (mean and worst per frame), against the floor of any frame of that page (one white
 // fill and one copy of a bitmap of the picture's size), and a whole unthrottled run through the
 // page's start button (slider at 100, step 1) with the message pump and the screen update, per
-// frame, on the offscreen platform.
+// frame, on the offscreen platform, with the pace switched off. Then the real-time runs of the
+// extrusion page, paced by the system's clock: frames a second at slider 100 beside the screen's
+// refresh rate, and at slider 0 beside the 20 frames a second of its 50 ms wait.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Forms.h"
+#include "FrameClock.h"
 #include "HTMLViewer.h"
 #include "Main.h"
 #include "Resources.h"
@@ -45,6 +49,21 @@ struct Figures {
     double RenderMean = 0, RenderWorst = 0, Floor = 0, RunPerFrame = 0;
 };
 std::vector<Figures> Best(std::size(kPages));
+
+// The real-time runs: frames a second against what they should be.
+struct RealTime {
+    int Slider;
+    double Fps = 0, Goal = 0, RefreshHz = 0;
+};
+std::vector<RealTime> RealTimeRuns = {{100}, {0}};
+
+// The loop without its pace: no wait after a frame, no refresh to wait for.
+class TUnpacedClock : public TFrameClock {
+public:
+    Duration Now() override { return SystemFrameClock().Now(); }
+    void SleepUntil(Duration) override {}
+    Duration RefreshInterval(const TControl*) override { return Duration(0); }
+};
 
 void Keep(double& slot, double v) {
     if (slot == 0 || v < slot) slot = v;
@@ -107,6 +126,8 @@ void BM_UnthrottledRun(benchmark::State& state, size_t row) {
     FrameStep = 1;
     TScrollBar* bar = Frm->*page.Bar;
     const int frames = bar->Max() + 1;
+    TUnpacedClock unpaced;
+    TFrameClock* was = SetFrameClock(&unpaced);
     for (auto _ : state) {
         bar->SetPosition(bar->Max());  // a start on the last frame plays them all
         auto t0 = Clock::now();
@@ -115,6 +136,32 @@ void BM_UnthrottledRun(benchmark::State& state, size_t row) {
         Keep(Best[row].RunPerFrame, s / frames);
         state.counters["per_frame_us"] = s / frames * 1e6;
     }
+    SetFrameClock(was);
+}
+
+// One whole run at the speed the program plays it.
+void BM_RealTimeRun(benchmark::State& state, size_t row, size_t run) {
+    const TPageRow& page = kPages[row];
+    RealTime& r = RealTimeRuns[run];
+    ShowPage(page);
+    Frm->SpeedHsb->SetPosition(r.Slider);
+    FrameStep = 1;
+    TScrollBar* bar = Frm->*page.Bar;
+    const int frames = bar->Max() + 1;
+    TFrameClock* was = SetFrameClock(&SystemFrameClock());
+    r.RefreshHz = 1e9 / double(SystemFrameClock().RefreshInterval(bar).count());
+    r.Goal = r.Slider == 0 ? 20 : r.RefreshHz;
+    for (auto _ : state) {
+        bar->SetPosition(bar->Max());
+        auto t0 = Clock::now();
+        (Frm->*page.Start)->Click();
+        r.Fps = frames / std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    SetFrameClock(was);
+    Frm->SpeedHsb->SetPosition(100);
+    state.counters["fps"] = r.Fps;
+    state.counters["refresh_hz"] = r.RefreshHz;
+    state.counters["goal_fps"] = r.Goal;
 }
 
 void RegisterRows() {
@@ -127,6 +174,18 @@ void RegisterRows() {
         benchmark::RegisterBenchmark(("BM_UnthrottledRun/" + n).c_str(), BM_UnthrottledRun, i)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5);
+    }
+    // Real time is long (about 24 s and 71 s): once, and for one page.
+    for (size_t i = 0; i < std::size(kPages); ++i) {
+        if (std::string(kPages[i].Name) != "extrusion") continue;
+        for (size_t r = 0; r < RealTimeRuns.size(); ++r)
+            benchmark::RegisterBenchmark(
+                ("BM_RealTimeRun/" + std::string(kPages[i].Name) + "/slider:" + std::to_string(RealTimeRuns[r].Slider))
+                    .c_str(),
+                BM_RealTimeRun, i, r)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->UseRealTime();
     }
 }
 
@@ -157,6 +216,10 @@ int main(int argc, char** argv) {
             std::printf("%s: unthrottled run per frame %.1f us; render only %.1f us; ratio %.2f (goal <= 3)\n",
                         kPages[i].Name, b.RunPerFrame * 1e6, b.RenderMean * 1e6, b.RunPerFrame / b.RenderMean);
     }
+    for (const RealTime& r : RealTimeRuns)
+        if (r.Fps > 0)
+            std::printf("extrusion: real-time run at slider %d: %.2f frames a second; refresh %.2f Hz; expected %.2f; off by %.1f %% (goal <= 5 %%)\n",
+                        r.Slider, r.Fps, r.RefreshHz, r.Goal, std::abs(r.Fps - r.Goal) / r.Goal * 100);
     benchmark::Shutdown();
     Free(Frm);
     DoneModules();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifdef TARNWICK_TEST_FORMS
+#include "FakeFrameClock.h"
 #include "Forms.h"
 #endif
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     InitForms();
     // Fixed metrics so layouts come out the same on every machine.
     Screen->SetPixelsPerInch(96);
+    // No test sleeps: an animation played outside a fixture of its own keeps fake time too.
+    TFakeFrameClock clock;
+    TFrameClockScope fakeTime(&clock);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
