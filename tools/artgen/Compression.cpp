@@ -66,14 +66,14 @@ void DrawCompLowerGlyph(TBitmap& b) {
 
 void DrawCompRemoveGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
-    Shape(c, {{0, 15}, {4, 11}, {4, 19}}, clBlack, clBlack);
-    Spot(c, 4, 14, 9, 16, clBlack);
-    // The punch raised, the dish lifted off the lower plate.
+    Shape(c, {{0, 14}, {4, 10}, {4, 18}}, clBlack, clBlack);
+    Spot(c, 4, 13, 9, 15, clBlack);
+    // The punch raised, and the dish in section, its flanges out to the sides, on the lower plate.
     Shape(c, {{12, 0}, {27, 0}, {27, 4}, {24, 4}, {24, 7}, {15, 7}, {15, 4}, {12, 4}}, kMould);
-    Shape(c, {{12, 13}, {15, 13}, {15, 17}, {24, 17}, {24, 13}, {27, 13}, {27, 11}, {23, 11}, {23, 15}, {16, 15}, {16, 11},
-              {12, 11}},
-          kMoulding);
-    Block(c, 12, 19, 27, 21, kPlate);
+    Shape(c, {{12, 10}, {16, 10}, {16, 14}, {23, 14}, {23, 10}, {27, 10}, {27, 12}, {25, 12}, {25, 16}, {14, 16}, {14, 12},
+              {12, 12}},
+          kMoulding, clNavy);
+    Block(c, 12, 17, 27, 21, kPlate);
 }
 
 void DrawCompStartGlyph(TBitmap& b) {
@@ -86,15 +86,14 @@ void DrawCompStopGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     c.Pen = TPen();
     c.Pen.Color = clRed;
-    c.Brush.SetColor(clWhite);
+    c.Brush.SetColor(clRed);
     c.Ellipse(0, 0, 16, 16);
-    c.Ellipse(1, 1, 15, 15);
-    // The exclamation mark, then the sign's ring and bar over it.
+    c.Brush.SetColor(clWhite);
+    c.Ellipse(2, 2, 14, 14);
+    // The exclamation mark, then the sign's bar across it.
     Spot(c, 7, 3, 8, 9, clBlack);
     Spot(c, 7, 11, 8, 12, clBlack);
-    c.Brush.Style = bsClear;
-    c.Ellipse(2, 2, 14, 14);
-    Shape(c, {{3, 5}, {5, 3}, {12, 10}, {10, 12}}, clRed, clRed);
+    Shape(c, {{3, 4}, {4, 3}, {12, 11}, {11, 12}}, clRed, clRed);
 }
 
 }  // namespace art
