@@ -351,6 +351,8 @@ void TControl::ApplyToolTip() {
 }
 
 void TControl::SetCaption(const std::string& s) {
+    // The same text again repaints nothing: pages set their stage caption on every frame.
+    if (s == FCaption) return;
     FCaption = s;
     Invalidate();
 }

@@ -305,6 +305,33 @@ TEST(ScrollBars, ThumbRepaintsAsItMovesNotOnEveryPosition) {
     form.Hide();
 }
 
+TEST(Labels, TheSameCaptionAgainRepaintsNothing) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 100);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->AutoSize = false;
+    label->SetBounds(3, 20, 200, 16);
+    PaintCounter counter;
+    label->Widget()->installEventFilter(&counter);
+    form.Show();
+    QApplication::processEvents();
+    label->SetCaption("Press is lowered");
+    QApplication::processEvents();
+    const int painted = counter.Paints;
+    EXPECT_GT(painted, 0);
+    for (int i = 0; i < 5; ++i) {
+        label->SetCaption("Press is lowered");
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.Paints, painted);
+    label->SetCaption("Polymer cross linking occurs");
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, painted);
+    EXPECT_EQ(label->Caption(), "Polymer cross linking occurs");
+    form.Hide();
+}
+
 TEST(PaintBoxes, OnPaintOnlyWhenTheWindowAsks) {
     TForm form(Application);
     form.SetBounds(0, 0, 300, 200);
