@@ -99,6 +99,14 @@ THandlerTable TMainFrm::Handlers() {
         // Vacuum forming page
 
         // Compression moulding page
+        {"Compbtn1Click", Bind(this, &TMainFrm::Compbtn1Click)},
+        {"Compbtn2Click", Bind(this, &TMainFrm::Compbtn2Click)},
+        {"CompBtn3Click", Bind(this, &TMainFrm::CompBtn3Click)},
+        {"CompBtn4Click", Bind(this, &TMainFrm::CompBtn4Click)},
+        {"CompStopBtnClick", Bind(this, &TMainFrm::CompStopBtnClick)},
+        {"CompResetBtnClick", Bind(this, &TMainFrm::CompResetBtnClick)},
+        {"CompMoldHsbChange", Bind(this, &TMainFrm::CompMoldHsbChange)},
+        {"CompPicPaint", Bind(this, &TMainFrm::CompPicPaint)},
 
         // Calendering page
 
@@ -168,6 +176,7 @@ void TMainFrm::BindComponents() {
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
     BindExtrudePage();
     // The other process pages, in page order.
+    BindCompPage();
 
 }
 
@@ -190,6 +199,7 @@ void TMainFrm::FormCreate(TObject*) {
     // line bending caption
 
     // compression moulding caption
+    ShowCompStage(0);
 
     // injection moulding caption
 

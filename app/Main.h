@@ -171,6 +171,32 @@ public:
     // End of the vacuum forming page
 
     // Compression moulding page (animation/CompPage.cpp) ---------------------------------------------
+    void ShowCompStage(int Frame);
+    void Compbtn1Click(TObject* Sender);
+    void Compbtn2Click(TObject* Sender);
+    void CompBtn3Click(TObject* Sender);
+    void CompBtn4Click(TObject* Sender);
+    void CompStopBtnClick(TObject* Sender);
+    void CompResetBtnClick(TObject* Sender);
+    void CompMoldHsbChange(TObject* Sender);
+    void CompPicPaint(TObject* Sender);
+    void BindCompPage();
+    TPanel* CompPnl = nullptr;  // captured by print and copy animation
+    TPaintBox* CompPic = nullptr;
+    TShape* Shape1 = nullptr;
+    TLabel* Label12 = nullptr;
+    TLabel* Label13 = nullptr;
+    TLabel* Label14 = nullptr;
+    TLabel* Label15 = nullptr;
+    TLabel* Label16 = nullptr;
+    TLabel* StatLabel = nullptr;
+    TScrollBar* CompMoldHsb = nullptr;
+    TSpeedButton* CompResetBtn = nullptr;
+    TSpeedButton* CompBtn1 = nullptr;
+    TSpeedButton* CompBtn2 = nullptr;
+    TSpeedButton* CompBtn3 = nullptr;
+    TSpeedButton* CompBtn4 = nullptr;
+    TSpeedButton* CompStopBtn = nullptr;
     // End of the compression moulding page
 
     // Calendering page (animation/CalenderPage.cpp) ---------------------------------------------

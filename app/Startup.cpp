@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "CompMold.h"
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
@@ -21,6 +22,7 @@ void InitModules() {
     // VacForm
 
     // CompMold
+    InitCompMold();
 
     // Stripbend
 
@@ -40,6 +42,7 @@ void DoneModules() {
     // Stripbend
 
     // CompMold
+    DoneCompMold();
 
     // BlowMold
 

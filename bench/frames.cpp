@@ -41,6 +41,7 @@ struct TPageRow {
 // Add a page here when it is built.
 const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
+    {"compression", 4, &TMainFrm::CompMoldHsb, &TMainFrm::CompBtn4, 300, 151},
 };
 
 TMainFrm* Frm = nullptr;

@@ -142,6 +142,18 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
+    // Filters see events that the widget itself would refuse: a control on a disabled parent
+    // takes no mouse input, like one disabled itself.
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (!Control->Widget()->isEnabled()) return false;
+            break;
+        default:
+            break;
+    }
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -345,6 +357,8 @@ void TControl::ApplyToolTip() {
 }
 
 void TControl::SetCaption(const std::string& s) {
+    // The same text again repaints nothing: pages set their stage caption on every frame.
+    if (s == FCaption) return;
     FCaption = s;
     Invalidate();
 }

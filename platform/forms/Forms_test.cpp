@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QAction>
 #include <QTimer>
 #include <QScreen>
@@ -197,6 +198,37 @@ TEST(SpeedButtons, ClickOnlyWhenReleasedInside) {
     EXPECT_EQ(clicks, 1) << "the right button does not click";
 }
 
+TEST(SpeedButtons, NoClickThroughADisabledParent) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 200, 100);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(panel);
+    b->SetBounds(0, 0, 40, 40);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    auto click = [&] {
+        QPoint at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->Widget()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->Widget()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &release);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    panel->SetEnabled(false);
+    click();
+    EXPECT_EQ(clicks, 1) << "the panel is disabled";
+    EXPECT_TRUE(b->Enabled()) << "the button keeps its own state";
+    panel->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(DropDownButtons, PressingOpensTheMenu) {
     TForm form(Application);
     auto* menu = new TPopupMenu(&form);
@@ -270,6 +302,33 @@ TEST(ScrollBars, ThumbRepaintsAsItMovesNotOnEveryPosition) {
     }
     EXPECT_GT(counter.Paints, 10) << "the thumb moved";
     EXPECT_LT(counter.Paints, 700) << "not every position repaints";
+    form.Hide();
+}
+
+TEST(Labels, TheSameCaptionAgainRepaintsNothing) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 300, 100);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->AutoSize = false;
+    label->SetBounds(3, 20, 200, 16);
+    PaintCounter counter;
+    label->Widget()->installEventFilter(&counter);
+    form.Show();
+    QApplication::processEvents();
+    label->SetCaption("Press is lowered");
+    QApplication::processEvents();
+    const int painted = counter.Paints;
+    EXPECT_GT(painted, 0);
+    for (int i = 0; i < 5; ++i) {
+        label->SetCaption("Press is lowered");
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.Paints, painted);
+    label->SetCaption("Polymer cross linking occurs");
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, painted);
+    EXPECT_EQ(label->Caption(), "Polymer cross linking occurs");
     form.Hide();
 }
 

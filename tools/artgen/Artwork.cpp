@@ -74,6 +74,13 @@ const std::vector<TArtwork>& Artworks() {
         {"#13", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<3>},
         {"#14", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<4>},
         {"#15", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<5>},
+        // The compression-moulding page.
+        {"GLYPH_CompResetBtn", 20, 20, 4, 1, kKey, dsResource, DrawCompResetGlyph},
+        {"GLYPH_CompBtn1", 28, 11, 4, 1, kKey, dsResource, DrawCompAddGlyph},
+        {"GLYPH_CompBtn2", 18, 25, 4, 1, kKey, dsResource, DrawCompLowerGlyph},
+        {"GLYPH_CompBtn3", 28, 22, 4, 1, kKey, dsResource, DrawCompRemoveGlyph},
+        {"GLYPH_CompBtn4", 16, 16, 4, 1, kKey, dsResource, DrawCompStartGlyph},
+        {"GLYPH_CompStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawCompStopGlyph},
     };
     return list;
 }

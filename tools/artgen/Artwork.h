@@ -102,4 +102,12 @@ void DrawExMotorPicture(TBitmap& b);
 void DrawExCoolingPicture(TBitmap& b);
 void DrawExDrainPicture(TBitmap& b);
 
+// The compression-moulding page (Compression.cpp).
+void DrawCompResetGlyph(TBitmap& b);
+void DrawCompAddGlyph(TBitmap& b);
+void DrawCompLowerGlyph(TBitmap& b);
+void DrawCompRemoveGlyph(TBitmap& b);
+void DrawCompStartGlyph(TBitmap& b);
+void DrawCompStopGlyph(TBitmap& b);
+
 }  // namespace art

@@ -163,6 +163,12 @@ const struct {
     {"#13", 8, 8, 4},
     {"#14", 8, 8, 4},
     {"#15", 8, 8, 4},
+    {"GLYPH_CompResetBtn", 20, 20, 4},
+    {"GLYPH_CompBtn1", 28, 11, 4},
+    {"GLYPH_CompBtn2", 18, 25, 4},
+    {"GLYPH_CompBtn3", 28, 22, 4},
+    {"GLYPH_CompBtn4", 16, 16, 4},
+    {"GLYPH_CompStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
