@@ -44,7 +44,7 @@ struct ProcessPage : ::testing::Test {
     }
     void TearDown() override {
         Application->ProcessMessagesHook = nullptr;
-        delete F;
+        Free(F);
         MainFrm = nullptr;
         DoneModules();
     }

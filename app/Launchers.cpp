@@ -33,7 +33,7 @@ void LaunchTest(const std::string& file, TTopicSet topics, const std::string& ca
         TestFrm->SetCaption(caption);
         TestFrm->Show();
     } catch (const Exception& e) {
-        delete TestFrm;
+        Free(TestFrm);
         TestFrm = nullptr;
         TestOpen = False32;
         if (reportFailure) MessageDlg(e.Message, mtError, Buttons({mbOK}), 0);
@@ -66,7 +66,7 @@ namespace {
 // The puzzle window reads PuzzleNo while it is created and lives for one modal showing.
 void LaunchPuzzle(TProcess picture) {
     PuzzleNo = picture;
-    std::unique_ptr<TPuzFrm> puzzle = std::make_unique<TPuzFrm>(Application);
+    TOwned<TPuzFrm> puzzle(new TPuzFrm(Application));
     puzzle->ShowModal();
 }
 }  // namespace

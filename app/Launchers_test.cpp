@@ -28,8 +28,8 @@ struct Launchers : ::testing::Test {
         F->Show();
     }
     void TearDown() override {
-        if (TestOpen) delete TestFrm;
-        delete F;
+        if (TestOpen) Free(TestFrm);
+        Free(F);
         DoneModules();
         Application->SetExeName("");
     }

@@ -233,7 +233,7 @@ void TMainFrm::FormShow(TObject*) {
                           (ScrollBox1->Height() - CollagePic->Height()) / 2, CollagePic->Width(),
                           CollagePic->Height());
     SetActiveControl(Viewer);
-    delete SplashFrm;
+    Free(SplashFrm);
     SplashFrm = nullptr;
     Screen->SetCursor(crDefault);
 }
@@ -266,6 +266,6 @@ void TMainFrm::Contents1Click(TObject*) { Application->HelpCommand(HELP_FINDER, 
 void TMainFrm::Search1Click(TObject*) { Application->HelpCommand(HELP_PARTIALKEY, 0); }
 
 void TMainFrm::About1Click(TObject*) {
-    std::unique_ptr<TAboutFrm> about = std::make_unique<TAboutFrm>(nullptr);
+    TOwned<TAboutFrm> about(new TAboutFrm(nullptr));
     about->ShowModal();
 }

@@ -47,7 +47,7 @@ struct MainWindow : ::testing::Test {
     }
     void SetUp() override { InitModules(); }
     void TearDown() override {
-        delete Frm;
+        Free(Frm);
         MainFrm = nullptr;
         DoneModules();
         Screen->SetPixelsPerInch(96);
@@ -97,7 +97,7 @@ TEST_F(MainWindow, WindowFontIsEightPointAtAnyResolution) {
         TMainFrm* f = Create();
         EXPECT_EQ(f->Font.Height, c.Height) << c.Ppi;
         EXPECT_EQ(f->TabCtrl->Font.Height, c.Height) << "children take the window's font";
-        delete Frm;
+        Free(Frm);
         Frm = nullptr;
     }
 }

@@ -1,7 +1,5 @@
 #include "Program.h"
 
-#include <QApplication>
-
 #include "Forms.h"
 #include "HTMLViewer.h"
 #include "HelpViewer.h"
@@ -12,9 +10,9 @@
 
 extern const TResourceTable ProgramResources;
 
-int RunProgram(int argc, char** argv, const std::function<void(TForm*)>& created) {
-    QApplication qt(argc, argv);
-    InitForms();
+namespace {
+
+int RunOnPlatform(const std::function<void(TForm*)>& created) {
     RegisterResources(ProgramResources);
     RegisterViewerClasses();
     Application->HelpHandler = HelpCommand;
@@ -31,6 +29,11 @@ int RunProgram(int argc, char** argv, const std::function<void(TForm*)>& created
 
     DoneModules();
     DoneHelp();
-    DoneForms();
     return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const std::function<void(TForm*)>& created) {
+    return RunPlatform(argc, argv, [&] { return RunOnPlatform(created); });
 }

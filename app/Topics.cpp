@@ -78,7 +78,7 @@ std::string TMainFrm::PlaceEntry() const { return Viewer->CurrentFile() + "|" + 
 void TMainFrm::viewerHotSpotClick(TObject*, const std::string& SRC, bool& Handled) {
     if (SRC.empty()) return;  // nothing to tell the link kinds apart by: the viewer decides
     if (SRC[0] == '$') {
-        std::unique_ptr<TBigPicFrm> big = std::make_unique<TBigPicFrm>(nullptr);
+        TOwned<TBigPicFrm> big(new TBigPicFrm(nullptr));
         Handled = true;
         big->MagPic->Picture()->LoadFromFile(ImageDir + SRC.substr(1));
         big->MagPic->PictureChanged();

@@ -90,7 +90,7 @@ struct Topics : ::testing::Test {
     }
     void TearDown() override {
         TPopupMenu::PopupHook = nullptr;
-        delete F;
+        Free(F);
         DoneModules();
     }
     // What the main loop does when it runs out of messages.
@@ -438,7 +438,7 @@ struct RealPages : ::testing::Test {
         F->Show();
     }
     void TearDown() override {
-        delete F;
+        Free(F);
         DoneModules();
     }
     TScriptedResponder Dialogs;

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
                         kPages[i].Name, b.RunPerFrame * 1e6, b.RenderMean * 1e6, b.RunPerFrame / b.RenderMean);
     }
     benchmark::Shutdown();
-    delete Frm;
+    Free(Frm);
     DoneModules();
     DoneForms();
     return 0;

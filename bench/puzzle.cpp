@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         std::printf("scramble of 42 tiles %.1f ns = %.1f tile copies\n", t["BM_Scramble"],
                     t["BM_Scramble"] / t["BM_TileCopy"]);
     }
-    delete Window();
+    Free(Window());
     benchmark::Shutdown();
     DoneForms();
     return 0;

@@ -1,12 +1,28 @@
-// Start-up of the program against a minimal Qt Widgets program that shows one empty window of the same
-// size: time from process start to the main window's first paint, and each one's peak memory. The two
-// are launched alternately, each as a fresh process of this executable (--child=tarnwick|minimal), on
-// the offscreen platform.
+// Start-up of the program against two Qt Widgets programs: a bare one that shows one empty window of
+// the same size, and a like-for-like peer with the same contents as our main window (the menu bar
+// with its items, a tool bar with the same buttons and the speed slider, a tab bar with the eight
+// topics, a status bar, a text browser showing splash.htm and a label showing collage.bmp). Time from
+// process start to the main window's first paint, and each one's peak memory. The three are launched
+// in turn, each as a fresh process of this executable (--child=tarnwick|minimal|peer), on the
+// offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -15,7 +31,9 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <libgen.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Forms.h"
 #include "Program.h"
@@ -25,6 +43,7 @@ extern char** environ;
 namespace {
 
 constexpr int kReportFd = 3;
+std::string Self;  // this executable
 
 // Tells the parent that the first paint happened, then leaves at once: only start-up counts.
 class FirstPaint : public QObject {
@@ -39,10 +58,71 @@ public:
     }
 };
 
+// The main window's menus as a plain Qt program would write them: "-" is a separator.
+const std::vector<std::vector<const char*>> kMenus = {
+    {"&File", "Open test", "-", "Print topic", "Print animation", "-", "Exit"},
+    {"&Edit", "Find", "-", "Copy text to clipboard", "   Select all", "-", "   Copy animation to clipboard"},
+    {"&Topics", "Extrusion", "Injection moulding", "Blow moulding", "Vacuum forming", "Compression moulding",
+     "Calendering", "Line bending", "Rotational moulding"},
+    {"&View", "TopicTabs", "Text background"},
+    {"F&rame speed", "1", "2", "3", "4", "5"},
+    {"&Puzzles", "Extrusion", "Injection moulding", "Blow Moulding", "Vacuum forming", "Compression moulding",
+     "Calendering", "Strip bending", "Rotational moulding"},
+    {"Te&sts", "Extrusion", "Injection moulding", "Blow moulding", "Vacuum forming", "Compression moulding",
+     "Calendering", "Rotational moulding", "Line bending", "-", "General test (all topics)"},
+    {"&Help", "Contents", "Search", "-", "About"},
+};
+
+int Peer(int argc, char** argv, QObject* watch) {
+    QApplication app(argc, argv);
+    const std::string data = std::string(dirname(std::string(Self).data())) + "/data/";
+    QMainWindow w;
+    w.setWindowTitle("Tarnwick [manufacturing processes]");
+    for (const auto& m : kMenus) {
+        QMenu* menu = w.menuBar()->addMenu(m[0]);
+        for (size_t i = 1; i < m.size(); ++i) {
+            if (std::strcmp(m[i], "-") == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m[i]);
+        }
+    }
+    QToolBar* tools = w.addToolBar("tools");
+    for (const char* b : {"test", "puzzle", "print", "back", "forward", "font", "copy", "properties"})
+        tools->addAction(b);
+    auto* speed = new QSlider(Qt::Horizontal);
+    speed->setRange(0, 100);
+    tools->addWidget(speed);
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    auto* tabs = new QTabBar;
+    for (const char* t : kMenus[2]) {
+        if (t != kMenus[2][0]) tabs->addTab(t);
+    }
+    column->addWidget(tabs);
+    auto* split = new QSplitter;
+    auto* left = new QScrollArea;
+    auto* collage = new QLabel;
+    collage->setPixmap(QPixmap(QString::fromStdString(data + "images/collage.bmp")));
+    left->setWidget(collage);
+    auto* viewer = new QTextBrowser;
+    viewer->setSource(QUrl::fromLocalFile(QString::fromStdString(data + "splash.htm")));
+    split->addWidget(left);
+    split->addWidget(viewer);
+    column->addWidget(split);
+    w.setCentralWidget(central);
+    w.statusBar()->showMessage(" ");
+    w.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    w.installEventFilter(watch);
+    w.show();
+    return app.exec();
+}
+
 int Child(const std::string& kind, int argc, char** argv) {
     static FirstPaint watch;
     if (kind == "tarnwick")
         return RunProgram(argc, argv, [](TForm* main) { main->Widget()->installEventFilter(&watch); });
+    if (kind == "peer") return Peer(argc, argv, &watch);
     QApplication app(argc, argv);
     QWidget w;
     w.setWindowTitle("minimal");
@@ -87,28 +167,33 @@ Launch Run(const std::string& self, const char* kind) {
     return Launch{std::chrono::duration<double>(painted - start).count(), double(usage.ru_maxrss)};
 }
 
-std::string Self;
-
 void BM_StartUp(benchmark::State& state) {
-    double ours = 0, minimal = 0, oursKiB = 0, minimalKiB = 0;
+    double ours = 0, minimal = 0, peer = 0, oursKiB = 0, minimalKiB = 0, peerKiB = 0;
     int rounds = 0;
     for (auto _ : state) {
-        // Alternately, so both see the same machine.
+        // In turn, so all three see the same machine.
         Launch t = Run(Self, "tarnwick");
         Launch m = Run(Self, "minimal");
+        Launch p = Run(Self, "peer");
         ours += t.Seconds;
         minimal += m.Seconds;
+        peer += p.Seconds;
         oursKiB = std::max(oursKiB, t.PeakKiB);
         minimalKiB = std::max(minimalKiB, m.PeakKiB);
+        peerKiB = std::max(peerKiB, p.PeakKiB);
         ++rounds;
-        state.SetIterationTime(t.Seconds + m.Seconds);
+        state.SetIterationTime(t.Seconds + m.Seconds + p.Seconds);
     }
     state.counters["tarnwick_ms"] = 1000 * ours / rounds;
     state.counters["minimal_ms"] = 1000 * minimal / rounds;
-    state.counters["time_ratio"] = ours / minimal;
+    state.counters["peer_ms"] = 1000 * peer / rounds;
+    state.counters["time_ratio_minimal"] = ours / minimal;
+    state.counters["time_ratio_peer"] = ours / peer;
     state.counters["tarnwick_peak_MiB"] = oursKiB / 1024;
     state.counters["minimal_peak_MiB"] = minimalKiB / 1024;
-    state.counters["memory_ratio"] = oursKiB / minimalKiB;
+    state.counters["peer_peak_MiB"] = peerKiB / 1024;
+    state.counters["memory_ratio_minimal"] = oursKiB / minimalKiB;
+    state.counters["memory_ratio_peer"] = oursKiB / peerKiB;
 }
 BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -116,13 +201,13 @@ BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--child=", 8) == 0) return Child(argv[i] + 8, 1, argv);
     char path[4096];
     ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
     if (len <= 0) return 1;
     path[len] = 0;
     Self = path;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--child=", 8) == 0) return Child(argv[i] + 8, 1, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -97,14 +97,6 @@ TPuzFrm::TPuzFrm(TComponent* owner) : TForm(owner) {
                        });
 }
 
-TPuzFrm::~TPuzFrm() {
-    // The form's own destructor fires OnDestroy when this window is no longer a TPuzFrm; run it
-    // here while it still is.
-    TNotifyEvent destroy = std::move(OnDestroy);
-    OnDestroy = nullptr;
-    Fire(destroy, this);
-}
-
 void TPuzFrm::FormCreate(TObject*) {
     Tiles = new TStringList;
     LoadPuzzlePicture();

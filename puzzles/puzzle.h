@@ -13,7 +13,6 @@
 class TPuzFrm : public TForm {
 public:
     explicit TPuzFrm(TComponent* owner);
-    ~TPuzFrm() override;
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);

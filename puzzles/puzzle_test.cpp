@@ -56,13 +56,13 @@ struct PuzzleWindow : ::testing::Test {
         RandSeed = RandStartSeed;
     }
     void TearDown() override {
-        delete Frm;
+        Free(Frm);
         EXPECT_TRUE(Dialogs.Messages.empty()) << Dialogs.Messages.front().Text;
         EXPECT_EQ(Screen->Cursor(), crDefault);
     }
 
     TPuzFrm* Open(int puzzleNo) {
-        delete Frm;
+        Free(Frm);
         PuzzleNo = TProcess(puzzleNo);
         Frm = new TPuzFrm(Application);
         LoadResource(Original, PuzzlePicture(puzzleNo).Resource);
@@ -352,7 +352,7 @@ TEST_F(PuzzleWindow, ADragConfinesThePointerToThePictureLessTwoPixels) {
 
     // Closed in the middle of a drag, the window lets the pointer go.
     f->pic->MouseDown(mbLeft, ssLeft, 100, 70);
-    delete Frm;
+    Free(Frm);
     Frm = nullptr;
     EXPECT_FALSE(Dragging);
     EXPECT_FALSE(CursorClipRect(clip));

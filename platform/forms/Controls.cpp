@@ -60,7 +60,13 @@ TComponent::~TComponent() {
 }
 
 void TComponent::DestroyComponents() {
-    while (!FComponents.empty()) delete FComponents.back();  // the destructor unlinks it
+    while (!FComponents.empty()) Free(FComponents.back());  // the destructor unlinks it
+}
+
+void Free(TComponent* c) {
+    if (!c) return;
+    c->BeforeDestruction();
+    delete c;
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {

@@ -83,6 +83,8 @@ public:
     virtual void Loaded() {}
     // True while the layout loader builds the component: work that later values undo waits.
     bool Loading = false;
+    // Runs before the destructors, while a derived object is still whole; Free calls it.
+    virtual void BeforeDestruction() {}
 
 protected:
     // Frees the owned components, newest first; derived destructors call it before tearing down.
@@ -92,6 +94,17 @@ private:
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;  // owned
 };
+
+// Destroys a component (nothing for nullptr): its BeforeDestruction, then its destructors. Every
+// component that can have an OnDestroy goes this way, so the handler sees the whole object.
+void Free(TComponent* c);
+
+// Owns a component and frees it with Free.
+struct TFreeComponent {
+    void operator()(TComponent* c) const { Free(c); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeComponent>;
 
 struct TControlFont {
     std::string Name = "MS Sans Serif";

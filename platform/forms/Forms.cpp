@@ -104,8 +104,15 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
     if (Screen) Screen->Forms.push_back(this);
 }
 
-TForm::~TForm() {
+void TForm::BeforeDestruction() {
+    if (FDestroyFired) return;
+    FDestroyFired = true;
     Fire(OnDestroy, this);
+}
+
+TForm::~TForm() {
+    // A form deleted without Free still gets its OnDestroy, as a plain TForm.
+    TForm::BeforeDestruction();
     if (Screen) {
         auto& v = Screen->Forms;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -356,7 +363,7 @@ void TForm::Release() {
     QPointer<QWidget> alive = FFrame;
     TForm* self = this;
     QTimer::singleShot(0, qApp, [alive, self] {
-        if (alive) delete self;
+        if (alive) Free(self);
     });
 }
 
@@ -620,4 +627,12 @@ void DoneForms() {
     Application = nullptr;
     delete Screen;
     Screen = nullptr;
+}
+
+int RunPlatform(int argc, char** argv, const std::function<int()>& body) {
+    QApplication qt(argc, argv);
+    InitForms();
+    int status = body();
+    DoneForms();
+    return status;
 }

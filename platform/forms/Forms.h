@@ -36,6 +36,8 @@ class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
+    // OnDestroy, once, while the derived window is still whole.
+    void BeforeDestruction() override;
 
     QWidget* ClientWidget() const override;
     int ClientWidth() const override;
@@ -115,6 +117,7 @@ private:
     bool FCreated = false;
     bool FShownOnce = false;
     bool FClosing = false;
+    bool FDestroyFired = false;
     void ApplyWindowFlags();
     void LayoutClient();
 };
@@ -220,3 +223,7 @@ extern TScreen* Screen;
 // Creates the application object and the screen, once, after the Qt application exists.
 void InitForms();
 void DoneForms();
+
+// A program's whole life on the platform: the window system and the forms layer around body, whose
+// result is the program's exit status.
+int RunPlatform(int argc, char** argv, const std::function<int()>& body);

@@ -81,10 +81,6 @@ TTestFrm::TTestFrm(TComponent* owner) : TForm(owner) {
 }
 
 TTestFrm::~TTestFrm() {
-    // OnDestroy runs while this is still a whole test window, not from the base destructor.
-    TNotifyEvent destroy = std::move(OnDestroy);
-    OnDestroy = nullptr;
-    Fire(destroy, this);
     if (TestFrm == this) TestFrm = nullptr;
 }
 

@@ -45,7 +45,7 @@ struct TestWindow : ::testing::Test {
         InitTopicTest();
     }
     void TearDown() override {
-        delete TestFrm;
+        Free(TestFrm);
         Application->ProcessMessages();  // a window that closed itself goes now
         DoneTopicTest();
         RandomizeSource = Saved;
@@ -122,7 +122,7 @@ TEST_F(TestWindow, CreatingSetsTestOpenClosingClearsItAndFreesTheWindow) {
     // A launcher that frees a window whose test failed clears TestOpen itself.
     TestFrm = new TTestFrm(Application);
     EXPECT_THROW(TestFrm->StartTest(::testing::TempDir() + "no such file.qst", {}), EInOutError);
-    delete TestFrm;
+    Free(TestFrm);
     EXPECT_EQ(TestOpen, True32);
 }
 
@@ -197,7 +197,7 @@ TEST_F(TestWindow, PictureQuestionLettersTheOfferedAnswersOnly) {
         f->AnsList->ToggleByUser(1);
         f->ChkAnsBtn->Click();
         EXPECT_EQ(AnswerStatus, std::vector<TAnswerStatus>{c.Mark});
-        delete TestFrm;
+        Free(TestFrm);
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(TestWindow, PictureBoxIsPortraitOrLandscape) {
         EXPECT_EQ(f->Qpic->Picture()->Width(), c.W);
         EXPECT_EQ(f->Qpic->Picture()->Height(), c.H);
         EXPECT_TRUE(f->Qpic->Stretch);
-        delete TestFrm;
+        Free(TestFrm);
     }
 }
 
