@@ -25,7 +25,7 @@ constexpr J_COLOR_SPACE kPixelSpace = JCS_EXT_ARGB;
 // Progressive files can hold any number of scans, and each scan may cover the whole picture again:
 // past this many scans, or this many pixels over all scans, the file is treated as hostile.
 constexpr int kMaxScans = 1000;
-constexpr int64_t kMaxScanPixels = int64_t(1) << 30;
+constexpr int64_t kMaxScanPixels = int64_t(1) << 29;
 
 struct JpegErrors {
     jpeg_error_mgr mgr;  // first, so libjpeg's pointer to it is also a pointer to us
