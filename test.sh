@@ -14,4 +14,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
-echo "All tests passed (normal and sanitized)."
+# The decoders and readers of outside files under libFuzzer, 20 s each.
+scripts/fuzz.sh 20
+echo "All tests passed (normal, sanitized and fuzzed)."

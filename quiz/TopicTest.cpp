@@ -45,6 +45,9 @@ void ReadQuestions(TStringList& QuestionList, TStream& Stream, TTopicSet Topics)
     if (readInt() != QuestionFileMagic) throw EBadFile("Invalid question file");
     // A file cut inside its header is no question file either.
     int32_t count = readInt();
+    // A few bytes can declare a huge picture: no question picture needs more than this, nor a file
+    // more than a few of the largest. A picture past the bounds fails as an undecodable one does.
+    TDecodeLimit pictures(kMaxQuestionPicturePixels, kMaxQuestionFilePixels);
     for (int32_t i = 0; i < count; ++i) {
         auto q = std::make_unique<TQuestion>();
         q->LoadFromStream(Stream);

@@ -12,6 +12,11 @@
 #include "SysUtils.h"
 #include "question.h"
 
+// What the pictures of one question file may cost once decoded: each at most 4096 x 4096 pixels,
+// all of them together twice that.
+constexpr int64_t kMaxQuestionPicturePixels = int64_t(4096) * 4096;
+constexpr int64_t kMaxQuestionFilePixels = 2 * kMaxQuestionPicturePixels;
+
 // A file that is not a question file.
 class EBadFile : public Exception {
 public:

@@ -134,6 +134,42 @@ TEST(LoadQuestions, ThirdOfFiveWithAGraphicStopsTheReading) {
     EXPECT_EQ(l.Messages[0].Buttons, Buttons({mbOK}));
 }
 
+// A one-pixel GIF on a logical screen of w x h: a few bytes that decode to the whole screen.
+Bytes TinyGifOnScreen(int w, int h) {
+    TBitmap dot(1, 1);
+    Bytes gif = EncodeGif(dot);
+    gif[6] = uint8_t(w), gif[7] = uint8_t(w >> 8), gif[8] = uint8_t(h), gif[9] = uint8_t(h >> 8);
+    return gif;
+}
+
+Bytes TextPictureRecord(int n, const Bytes& gif) {
+    return QstBytes().Head(3, gfGIF, 0x01).Str("q" + std::to_string(n)).I32(0).Picture(gif).B;
+}
+
+TEST(LoadQuestions, PicturesAreBoundedInSizeAndInAll) {
+    // Past a bound a picture fails as one that cannot be decoded: its record goes, the reading
+    // stops, and the questions read before it stay.
+    struct Case {
+        const char* Name;
+        int Side;  // of every picture's logical screen
+        Texts Kept;
+    } cases[] = {
+        {"pictures of the largest size, two of them fill the file's share", 4096, {"q0", "q1"}},
+        {"a picture larger than any question picture", 4097, {}},
+        {"a logical screen of 8192 x 8192", 8192, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bytes gif = TinyGifOnScreen(c.Side, c.Side);
+        Loaded l = Load(File(8, {TextPictureRecord(0, gif), TextPictureRecord(1, gif), TextPictureRecord(2, gif),
+                                 TextPictureRecord(3, gif), TextPictureRecord(4, gif), TextPictureRecord(5, gif),
+                                 TextPictureRecord(6, gif), TextPictureRecord(7, gif)}));
+        EXPECT_EQ(l.Texts, c.Kept);
+        ASSERT_EQ(l.Messages.size(), 1u);
+        EXPECT_EQ(l.Messages[0].Text, "Error loading picture");
+    }
+}
+
 struct MalformedCase {
     const char* Name;
     Bytes Record;       // the second of three records

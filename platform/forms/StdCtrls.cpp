@@ -260,6 +260,22 @@ TCanvas* TImage::Canvas() {
 void TImage::Paint(QPainter& p) {
     TGraphic* g = FPicture.Graphic();
     if (!g || g->Empty()) return;
+    if (dynamic_cast<const TMetafile*>(g)) {
+        // A metafile is played at the size it is shown at, and only where the control shows it:
+        // its own declared size may be far larger than the box.
+        QRect r(0, 0, g->Width(), g->Height());
+        if (Stretch)
+            r = QRect(0, 0, Width(), Height());
+        else if (Center)
+            r.moveTo((Width() - g->Width()) / 2, (Height() - g->Height()) / 2);
+        const QRect visible = r & QRect(0, 0, Width(), Height());
+        if (visible.isEmpty()) return;
+        TBitmap played(visible.width(), visible.height());
+        g->Draw(*played.Canvas(), Rect(r.left() - visible.left(), r.top() - visible.top(),
+                                       r.right() + 1 - visible.left(), r.bottom() + 1 - visible.top()));
+        p.drawImage(visible, ImageView(played));
+        return;
+    }
     TBitmap shown;
     const TBitmap* b = FPicture.Bitmap();
     if (!b) {

@@ -29,6 +29,29 @@ TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>(this)) {}
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 
+namespace {
+TDecodeLimit* InnermostLimit = nullptr;
+}
+
+TDecodeLimit::TDecodeLimit(int64_t perPicture, int64_t inAll)
+    : FOuter(InnermostLimit), FPerPicture(perPicture), FLeft(inAll) {
+    InnermostLimit = this;
+}
+
+TDecodeLimit::~TDecodeLimit() { InnermostLimit = FOuter; }
+
+void ClaimDecodedPixels(int64_t width, int64_t height) {
+    const int64_t n = width * height;
+    auto tooLarge = [&] {
+        throw EInvalidGraphic("The picture is too large (" + std::to_string(width) + " x " +
+                              std::to_string(height) + ")");
+    };
+    if (width < 0 || height < 0 || n > TBitmap::MaxPixels) tooLarge();
+    for (TDecodeLimit* l = InnermostLimit; l; l = l->FOuter)
+        if (n > l->FPerPicture || n > l->FLeft) tooLarge();
+    for (TDecodeLimit* l = InnermostLimit; l; l = l->FOuter) l->FLeft -= n;
+}
+
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int w, int h) {

@@ -144,6 +144,7 @@ THeader ReadHeader(TStream& s, int64_t room) {
     height = std::abs(height);
     if (int64_t(h.Width) * height > TBitmap::MaxPixels)
         Fail("the size " + std::to_string(h.Width) + " x " + std::to_string(height) + " is too large");
+    ClaimDecodedPixels(h.Width, height);
     h.Height = int(height);
     if (!ValidFormat(h.BitCount, h.Compression))
         Fail(std::to_string(h.BitCount) + " bits per pixel with compression " +

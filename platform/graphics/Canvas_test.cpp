@@ -194,6 +194,40 @@ TEST(CanvasShapes, PolygonFillsAlternateAndOutlinesClosed) {
     }
 }
 
+TEST(CanvasShapes, AnOutlineOfManyPointsFillsByTheAlternateRule) {
+    // A jagged outline of thousands of points: every row crosses thousands of edges in no order. The
+    // fill must agree with counting crossings left of each pixel centre.
+    Canvas c(64, 64);
+    c.C.Pen.Style = psClear;
+    std::vector<TPoint> pts;
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int i = 0; i < 4000; ++i) pts.push_back(Point(next(80) - 8, next(80) - 8));
+    c.C.Polygon(pts);
+    int wrong = 0, filled = 0;
+    for (int y = 0; y < 64; ++y) {
+        const double yc = y + 0.5;
+        std::vector<double> xs;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            TPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+            if (a.Y == b.Y || std::min(a.Y, b.Y) > yc || std::max(a.Y, b.Y) <= yc) continue;
+            xs.push_back(a.X + (yc - a.Y) * (double(b.X - a.X) / double(b.Y - a.Y)));
+        }
+        for (int x = 0; x < 64; ++x) {
+            int left = 0;
+            for (double v : xs) left += v <= x + 0.5;
+            const bool inside = left % 2 == 1;
+            filled += inside;
+            wrong += inside != (c.At(x, y) == kFill);
+        }
+    }
+    EXPECT_GT(filled, 500);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(CanvasShapes, EllipseIsSymmetricAndTouchesItsBox) {
     Canvas c(40, 40);
     c.C.Ellipse(0, 0, 30, 30);

@@ -208,6 +208,7 @@ void TGIFImage::LoadFromStream(TStream& stream) {
     if (w == 0 || h == 0) GifFail("the image is empty");
     if (left + w > screenW || top + h > screenH) GifFail("the image lies outside the logical screen");
     if (int64_t(screenW) * screenH > TBitmap::MaxPixels) GifFail("the picture is too large");
+    ClaimDecodedPixels(screenW, screenH);
 
     const std::vector<uint8_t> indices = DecodeLzw(lzw, minCodeSize, size_t(w) * size_t(h));
     bool anyTransparent = false;

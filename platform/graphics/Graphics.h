@@ -91,6 +91,28 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
 };
 
+// Every picture decoder claims the pixels of the picture it is about to make, before it allocates
+// them; the claim raises EInvalidGraphic when the picture is larger than the innermost limit allows.
+// Outside any limit a picture may have TBitmap::MaxPixels.
+void ClaimDecodedPixels(int64_t width, int64_t height);
+
+// Narrows what pictures decoded within its scope may cost: each at most perPicture pixels, all of
+// them together at most inAll. Scopes nest; every enclosing scope's bounds still hold.
+class TDecodeLimit {
+public:
+    TDecodeLimit(int64_t perPicture, int64_t inAll);
+    ~TDecodeLimit();
+    TDecodeLimit(const TDecodeLimit&) = delete;
+    TDecodeLimit& operator=(const TDecodeLimit&) = delete;
+    int64_t Left() const { return FLeft; }
+
+private:
+    friend void ClaimDecodedPixels(int64_t, int64_t);
+    TDecodeLimit* FOuter;
+    int64_t FPerPicture;
+    int64_t FLeft;
+};
+
 enum TPenStyle { psSolid, psClear };
 enum TPenMode { pmCopy, pmXor, pmNot };
 enum TBrushStyle { bsSolid, bsClear };

@@ -22,8 +22,10 @@ constexpr J_COLOR_SPACE kPixelSpace = JCS_EXT_BGRA;
 constexpr J_COLOR_SPACE kPixelSpace = JCS_EXT_ARGB;
 #endif
 
-// Progressive files can hold any number of scans; past this many the file is treated as hostile.
+// Progressive files can hold any number of scans, and each scan may cover the whole picture again:
+// past this many scans, or this many pixels over all scans, the file is treated as hostile.
 constexpr int kMaxScans = 1000;
+constexpr int64_t kMaxScanPixels = int64_t(1) << 29;
 
 struct JpegErrors {
     jpeg_error_mgr mgr;  // first, so libjpeg's pointer to it is also a pointer to us
@@ -69,7 +71,8 @@ void JpegMessage(j_common_ptr cinfo, int level) {
 
 void JpegProgress(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number <= kMaxScans) return;
+    const int64_t pixels = int64_t(d->image_width) * int64_t(d->image_height);
+    if (d->input_scan_number <= kMaxScans && int64_t(d->input_scan_number) * pixels <= kMaxScanPixels) return;
     auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
     std::snprintf(e->message, sizeof e->message, "too many scans in a progressive file");
     std::longjmp(e->jump, 1);
@@ -90,6 +93,12 @@ bool RunJpeg(JpegJob& job) {
     if (int64_t(c->image_width) * int64_t(c->image_height) > TBitmap::MaxPixels) {
         std::snprintf(job.errors.message, sizeof job.errors.message, "image too large (%u x %u)",
                       c->image_width, c->image_height);
+        return false;
+    }
+    try {
+        ClaimDecodedPixels(c->image_width, c->image_height);
+    } catch (const Exception& e) {
+        std::snprintf(job.errors.message, sizeof job.errors.message, "%s", e.Message.c_str());
         return false;
     }
     const bool cmyk = c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK;

@@ -38,7 +38,7 @@ TColor BlockColour(int x, int y, Kind kind) {
 }
 
 // Compresses the block picture with libjpeg itself.
-Bytes EncodeJpeg(const Encoding& e) {
+Bytes EncodeJpeg(const Encoding& e, int width = kW, int height = kH) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -46,8 +46,8 @@ Bytes EncodeJpeg(const Encoding& e) {
     unsigned char* out = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&c, &out, &size);
-    c.image_width = kW;
-    c.image_height = kH;
+    c.image_width = JDIMENSION(width);
+    c.image_height = JDIMENSION(height);
     const bool cmyk =
         e.Colours == Kind::CmykAdobe || e.Colours == Kind::YcckAdobe || e.Colours == Kind::CmykPlain;
     c.input_components = cmyk ? 4 : e.Colours == Kind::Gray ? 1 : 3;
@@ -61,10 +61,10 @@ Bytes EncodeJpeg(const Encoding& e) {
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     if (e.Progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(size_t(kW * c.input_components));
+    std::vector<JSAMPLE> row(size_t(width * c.input_components));
     while (c.next_scanline < c.image_height) {
         const int y = int(c.next_scanline);
-        for (int x = 0; x < kW; ++x) {
+        for (int x = 0; x < width; ++x) {
             const TColor col = BlockColour(x, y, e.Colours);
             const int rgb[3] = {GetRValue(col), GetGValue(col), GetBValue(col)};
             JSAMPLE* p = row.data() + x * c.input_components;
@@ -169,17 +169,49 @@ TEST(Jpeg, EveryByteFlipDecodesOrThrows) {
     for (const Encoding& e : {kBaseline, kProgressive}) LoadEveryByteFlip<TJPEGImage>(EncodeJpeg(e));
 }
 
-TEST(Jpeg, EndlessProgressiveScansAreRefused) {
-    const Bytes data = EncodeJpeg(kProgressive);
-    // The last scan again and again before the end marker.
+// A progressive file with its last scan repeated before the end marker.
+Bytes WithRepeatedLastScan(const Bytes& data, int repeats) {
     size_t last = data.size();
     for (size_t i = 0; i + 1 < data.size(); ++i)
         if (data[i] == 0xFF && data[i + 1] == 0xDA) last = i;
     const size_t eoi = data.size() - 2;
     Bytes file(data.begin(), data.begin() + long(eoi));
-    for (int i = 0; i < 1200; ++i)
-        file.insert(file.end(), data.begin() + long(last), data.begin() + long(eoi));
+    for (int i = 0; i < repeats; ++i) file.insert(file.end(), data.begin() + long(last), data.begin() + long(eoi));
     file.insert(file.end(), {0xFF, 0xD9});
+    return file;
+}
+
+TEST(Jpeg, ProgressiveScansAreBoundedByTheirWholeWork) {
+    // Each scan costs the whole picture again: a large picture may have fewer scans than a small one.
+    const Encoding gray{"GrayProgressive", Kind::Gray, true};
+    const Bytes small = EncodeJpeg(gray, 64, 64), large = EncodeJpeg(gray, 2048, 2048);
+    struct Case {
+        const char* Name;
+        const Bytes& File;
+        int Repeats;
+        bool Loads;
+    } cases[] = {{"900 scans of 64 x 64", small, 900, true},
+                 {"20 scans of 2048 x 2048", large, 20, true},
+                 {"300 scans of 2048 x 2048", large, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJPEGImage jpeg;
+        if (c.Loads) {
+            Load(jpeg, WithRepeatedLastScan(c.File, c.Repeats));
+            EXPECT_GT(jpeg.Width(), 0);
+        } else {
+            try {
+                Load(jpeg, WithRepeatedLastScan(c.File, c.Repeats));
+                ADD_FAILURE() << "no exception";
+            } catch (const EInvalidGraphic& e) {
+                EXPECT_NE(std::string(e.what()).find("too many scans"), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+TEST(Jpeg, EndlessProgressiveScansAreRefused) {
+    const Bytes file = WithRepeatedLastScan(EncodeJpeg(kProgressive), 1200);
     TJPEGImage jpeg;
     try {
         Load(jpeg, file);

@@ -311,6 +311,16 @@ TRect SourceRect(int64_t x, int64_t y, int64_t w, int64_t h) {
     return Bounds(c(x), c(y), c(w), c(h));
 }
 
+TRect Bounds(const std::vector<TPoint>& pts) {
+    if (pts.empty()) return TRect{};
+    TRect r{pts[0].X, pts[0].Y, pts[0].X, pts[0].Y};
+    for (const TPoint& p : pts) {
+        r.Left = std::min(r.Left, p.X), r.Top = std::min(r.Top, p.Y);
+        r.Right = std::max(r.Right, p.X), r.Bottom = std::max(r.Bottom, p.Y);
+    }
+    return r;
+}
+
 TRect Normalised(TPoint a, TPoint b) {
     return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
 }
@@ -356,6 +366,10 @@ private:
     // The window as set before the first drawing; sizes a WMF without a placeable header.
     bool Drawn = false, WindowSeen = false;
     double WindowX = 0, WindowY = 0, WindowW = 0, WindowH = 0;
+    // Pixels the drawing may touch in all: a damaged or hostile file must not cost more than many
+    // times its picture's area, whatever it declares.
+    double Work = 0, WorkLimit = 0;
+    bool Exhausted = false;
 
     void PlayEmf();
     void PlayWmf();
@@ -398,6 +412,9 @@ private:
 
     // Drawing
     bool Begin();
+    // Charges the work of one primitive (its device extent on the canvas, plus extra pixels of its
+    // own): false once the picture has spent what one picture may cost, and from then on.
+    bool Afford(TRect extent, double extra = 0);
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont();
@@ -427,6 +444,12 @@ private:
 
 TMetafilePlayer::TMetafilePlayer(const TMetafile& mf, TCanvas* canvas, const TRect& dest)
     : M(mf), C(canvas), Dest(dest) {
+    if (C) {
+        TRect shown;
+        const TRect d = Normalised(TPoint{dest.Left, dest.Top}, TPoint{dest.Right, dest.Bottom});
+        const double area = IntersectRect(shown, d, C->ClipRect()) ? double(shown.Width()) * shown.Height() : 0;
+        WorkLimit = 256 * area + 4e6;
+    }
     const TRect& f = M.FFrame;
     FrameL = f.Left;
     FrameT = f.Top;
@@ -466,7 +489,7 @@ void TMetafilePlayer::PlayEmf() {
     const uint8_t* p = M.Data.data();
     const size_t end = M.Data.size();
     TableSize = Get16(p + 56);
-    for (size_t off = 0;;) {
+    for (size_t off = 0; !Exhausted;) {
         if (end - off < 8) Bad("the records run past the end");
         uint32_t type = Get32(p + off), size = Get32(p + off + 4);
         if (size < 8 || size % 4 != 0 || size > end - off) Bad("a record has a bad size");
@@ -481,7 +504,7 @@ void TMetafilePlayer::PlayWmf() {
     const size_t end = M.Data.size();
     const size_t base = Get32(p) == PlaceableKey ? PlaceableSize : 0;
     TableSize = Get16(p + base + 10);
-    for (size_t off = base + WmfHeaderSize;;) {
+    for (size_t off = base + WmfHeaderSize; !Exhausted;) {
         if (end - off < 6) Bad("the records run past the end");
         uint64_t size = uint64_t(Get32(p + off)) * 2;
         if (size < 6 || size > end - off) Bad("a record has a bad size");
@@ -687,6 +710,17 @@ bool TMetafilePlayer::Begin() {
     return true;
 }
 
+bool TMetafilePlayer::Afford(TRect extent, double extra) {
+    if (Exhausted) return false;
+    const int pen = C->Pen.Style == psClear ? 0 : C->Pen.Width;
+    extent = Rect(extent.Left - pen, extent.Top - pen, extent.Right + pen + 1, extent.Bottom + pen + 1);
+    TRect on;
+    const double area = IntersectRect(on, extent, C->ClipRect()) ? double(on.Width()) * on.Height() : 0;
+    Work += 16 + area + extra;
+    if (Work > WorkLimit) Exhausted = true;
+    return !Exhausted;
+}
+
 void TMetafilePlayer::ApplyPen() {
     C->Pen.Color = S.Pen.Color;
     C->Pen.Style = S.Pen.Null ? psClear : psSolid;
@@ -737,6 +771,7 @@ void TMetafilePlayer::LineTo(double x, double y) {
     S.CurX = x, S.CurY = y;
     if (!Begin()) return;
     TPoint b = Pt(x, y);
+    if (!Afford(Normalised(a, b))) return;
     C->MoveTo(a.X, a.Y);
     C->LineTo(b.X, b.Y);
 }
@@ -755,6 +790,7 @@ void TMetafilePlayer::Poly(uint32_t kind, std::vector<TXY> pts) {
     if (!Begin() || pts.size() < 2) return;
     std::vector<TPoint> dev(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) dev[i] = Pt(pts[i].X, pts[i].Y);
+    if (!Afford(Bounds(dev))) return;
     if (kind == EMR_POLYGON)
         C->Polygon(dev.data(), int(dev.size()));
     else
@@ -764,6 +800,9 @@ void TMetafilePlayer::Poly(uint32_t kind, std::vector<TXY> pts) {
 // A start point, then three points per cubic segment; drawn as short lines in device space.
 void TMetafilePlayer::Bezier(const std::vector<TXY>& ctrl) {
     if (!Begin() || ctrl.size() < 4) return;
+    std::vector<TPoint> dev(ctrl.size());
+    for (size_t i = 0; i < ctrl.size(); ++i) dev[i] = Pt(ctrl[i].X, ctrl[i].Y);
+    if (!Afford(Bounds(dev))) return;  // a curve lies inside its control points
     TXY p0 = Map(ctrl[0].X, ctrl[0].Y);
     C->MoveTo(Px(p0.X), Px(p0.Y));
     for (size_t i = 1; i + 2 < ctrl.size(); i += 3) {
@@ -793,7 +832,7 @@ void TMetafilePlayer::PolyPoly(bool closed, const std::vector<TXY>& pts, const s
         }
         at += n;
     }
-    if (kept.empty()) return;
+    if (kept.empty() || !Afford(Bounds(dev))) return;
     if (closed) {
         C->PolyPolygon(dev.data(), kept.data(), int(kept.size()));
         return;
@@ -822,6 +861,7 @@ void TMetafilePlayer::Shape(TShape kind, double l, double t, double r, double b,
     box.Top = std::max(box.Top, clip.Top - margin);
     box.Right = std::min(box.Right, clip.Right + margin);
     box.Bottom = std::min(box.Bottom, clip.Bottom + margin);
+    if (!Afford(box)) return;
     switch (kind) {
         case shRectangle: C->Rectangle(box); break;
         case shEllipse: C->Ellipse(box.Left, box.Top, box.Right, box.Bottom); break;
@@ -838,6 +878,7 @@ void TMetafilePlayer::Shape(TShape kind, double l, double t, double r, double b,
 void TMetafilePlayer::SetPixel(double x, double y, TColor c) {
     if (!Begin()) return;
     TPoint p = Pt(x, y);
+    if (!Afford(Rect(p.X, p.Y, p.X + 1, p.Y + 1))) return;
     C->SetPixel(p.X, p.Y, c);
 }
 
@@ -860,6 +901,7 @@ void TMetafilePlayer::Text(double x, double y, const std::vector<TGlyph>& glyphs
     TRect box{};
     if (clip) box = Box(clip[0].X, clip[0].Y, clip[1].X, clip[1].Y);
     if (clip && (options & ETO_OPAQUE)) {
+        if (!Afford(box)) return;
         C->Brush.SetBitmap(nullptr);
         C->Brush.SetColor(S.BkColor);
         C->FillRect(box);
@@ -872,6 +914,10 @@ void TMetafilePlayer::Text(double x, double y, const std::vector<TGlyph>& glyphs
         TTextMetrics tm = C->TextMetrics();
         top -= v == TA_BOTTOM ? tm.Height : tm.Ascent;
     }
+    // Every glyph is rendered whole, wherever it lands.
+    const double cell = double(std::abs(C->Font.Height())) * std::abs(C->Font.Height());
+    if (!Afford(Rect(left, top, left + width, top + std::abs(C->Font.Height())), double(glyphs.size()) * cell))
+        return;
     C->Brush.SetBitmap(nullptr);
     if (S.Opaque)
         C->Brush.SetColor(S.BkColor);
@@ -902,6 +948,7 @@ void TMetafilePlayer::Text(double x, double y, const std::vector<TGlyph>& glyphs
 void TMetafilePlayer::PatBlt(double x, double y, double w, double h, uint32_t rop) {
     if (!Begin()) return;
     TRect box = Box(x, y, x + w, y + h);
+    if (!Afford(box)) return;
     switch (rop) {
         case PATCOPY: C->FillRect(box); break;
         case BLACKNESS:
@@ -952,6 +999,7 @@ void TMetafilePlayer::Blit(double x, double y, double w, double h, const TDibInf
     if (!Begin()) return;
     TPoint a = Pt(x, y), b = Pt(x + w, y + h);
     TRect dest = Rect(a.X, a.Y, b.X, b.Y);  // a reversed side mirrors
+    if (!Afford(Normalised(a, b), double(d.Width) * d.Height)) return;  // the decoded source too
     if (dibOrigin && !d.TopDown) {
         int rows = src.Height();
         src.Top = d.Height - src.Top - rows;
@@ -1382,7 +1430,10 @@ void TMetafilePlayer::Load(TMetafile& mf, TStream& stream) {
         } else if (b[2] >= b[0] && b[3] >= b[1]) {  // the bounds include their right and bottom edges
             width = int64_t(b[2]) - b[0] + 1;
             height = int64_t(b[3]) - b[1] + 1;
-            if (width <= MaxSide && height <= MaxSide) next.FFrame = Rect(b[0], b[1], b[2] + 1, b[3] + 1);
+            // Widened by one in 64 bits: a right or bottom edge at the largest coordinate does not fit.
+            const int64_t right = int64_t(b[2]) + 1, bottom = int64_t(b[3]) + 1;
+            if (right > INT32_MAX || bottom > INT32_MAX) Bad("the bounds reach past the largest coordinate");
+            if (width <= MaxSide && height <= MaxSide) next.FFrame = Rect(b[0], b[1], int(right), int(bottom));
         }
     } else if (Get32(p) == PlaceableKey) {
         int l = int16_t(Get16(p + 6)), t = int16_t(Get16(p + 8)), r = int16_t(Get16(p + 10)),
@@ -1407,6 +1458,7 @@ void TMetafilePlayer::Load(TMetafile& mf, TStream& stream) {
         height = next.FFrame.Height();
         if (width > MaxSide || height > MaxSide) Bad("the picture is too large");
     }
+    ClaimDecodedPixels(width, height);
     mf.Data.swap(next.Data);
     mf.FEnhanced = next.FEnhanced;
     mf.FFrame = next.FFrame;

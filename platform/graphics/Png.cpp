@@ -21,6 +21,7 @@ void DecodePng(const uint8_t* data, size_t size, TBitmap& image, std::vector<uin
     if (int64_t(stated.width()) * stated.height() > TBitmap::MaxPixels)
         dib::Fail("the size " + std::to_string(stated.width()) + " x " + std::to_string(stated.height()) +
                   " is too large");
+    ClaimDecodedPixels(stated.width(), stated.height());
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         dib::Fail("Qt cannot decode it (" + reader.errorString().toStdString() + ")");

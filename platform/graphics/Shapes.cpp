@@ -497,8 +497,8 @@ void FillPolygons(SpanWriter& out, const TPoint* pts, const int* counts, int pol
             xs.push_back(e->X0 + (yc - e->Y0) * e->Slope);
         }
         active.resize(keep);
-        for (size_t i = 1; i < xs.size(); ++i)  // few crossings: insertion sort
-            for (size_t j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
+        // A row may cross any number of edges: a hostile outline must not cost their square.
+        std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             // Centres in [a, b): the right edge belongs to the neighbour.
             int l = int(std::ceil(xs[i] - 0.5));
