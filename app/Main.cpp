@@ -101,6 +101,12 @@ THandlerTable TMainFrm::Handlers() {
         // Compression moulding page
 
         // Calendering page
+        {"CalStartBtnClick", Bind(this, &TMainFrm::CalStartBtnClick)},
+        {"CalStopBtnClick", Bind(this, &TMainFrm::CalStopBtnClick)},
+        {"CalRestBtnClick", Bind(this, &TMainFrm::CalRestBtnClick)},
+        {"CalenderHsbChange", Bind(this, &TMainFrm::CalenderHsbChange)},
+        {"CalPicPaint", Bind(this, &TMainFrm::CalPicPaint)},
+        {"KeyPicPaint", Bind(this, &TMainFrm::KeyPicPaint)},
 
         // Line bending page
 
@@ -168,6 +174,7 @@ void TMainFrm::BindComponents() {
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
     BindExtrudePage();
     // The other process pages, in page order.
+    BindCalenderPage();
 
 }
 

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Calender.h"
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
@@ -25,6 +26,7 @@ void InitModules() {
     // Stripbend
 
     // Calender
+    InitCalender();
 
     InitTopicTest();
     // The main window's module comes last.
@@ -36,6 +38,7 @@ void DoneModules() {
     DoneTopicTest();
     // The drawing modules end in reverse order.
     // Calender
+    DoneCalender();
 
     // Stripbend
 

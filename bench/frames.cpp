@@ -37,6 +37,7 @@ struct TPageRow {
 // Add a page here when it is built.
 const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
+    {"calendering", 5, &TMainFrm::CalenderHsb, &TMainFrm::CalStartBtn, 320, 167},
 };
 
 TMainFrm* Frm = nullptr;

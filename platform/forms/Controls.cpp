@@ -137,6 +137,18 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
     switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // Filters see the mouse before Qt drops it for a disabled widget (or one on a disabled
+            // parent): such a control takes no mouse input, and nothing behind it does either.
+            if (!Control->Widget()->isEnabled()) return true;
+            break;
+        default:
+            break;
+    }
+    switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);
             TMouseButton b;

@@ -74,6 +74,9 @@ const std::vector<TArtwork>& Artworks() {
         {"#13", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<3>},
         {"#14", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<4>},
         {"#15", 8, 8, 4, 1, kNone, dsResource, DrawPelletTileOf<5>},
+        {"GLYPH_CalRestBtn", 20, 16, 4, 1, kKey, dsResource, DrawCalResetGlyph},
+        {"GLYPH_CalStartBtn", 16, 16, 4, 1, kKey, dsResource, DrawCalStartGlyph},
+        {"GLYPH_CalStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawCalStopGlyph},
     };
     return list;
 }

@@ -102,4 +102,9 @@ void DrawExMotorPicture(TBitmap& b);
 void DrawExCoolingPicture(TBitmap& b);
 void DrawExDrainPicture(TBitmap& b);
 
+// The calendering page (Calender.cpp).
+void DrawCalResetGlyph(TBitmap& b);
+void DrawCalStartGlyph(TBitmap& b);
+void DrawCalStopGlyph(TBitmap& b);
+
 }  // namespace art

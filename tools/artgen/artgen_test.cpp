@@ -163,6 +163,9 @@ const struct {
     {"#13", 8, 8, 4},
     {"#14", 8, 8, 4},
     {"#15", 8, 8, 4},
+    {"GLYPH_CalRestBtn", 20, 16, 4},
+    {"GLYPH_CalStartBtn", 16, 16, 4},
+    {"GLYPH_CalStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
