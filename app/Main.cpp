@@ -109,6 +109,12 @@ THandlerTable TMainFrm::Handlers() {
         {"CompPicPaint", Bind(this, &TMainFrm::CompPicPaint)},
 
         // Calendering page
+        {"CalStartBtnClick", Bind(this, &TMainFrm::CalStartBtnClick)},
+        {"CalStopBtnClick", Bind(this, &TMainFrm::CalStopBtnClick)},
+        {"CalRestBtnClick", Bind(this, &TMainFrm::CalRestBtnClick)},
+        {"CalenderHsbChange", Bind(this, &TMainFrm::CalenderHsbChange)},
+        {"CalPicPaint", Bind(this, &TMainFrm::CalPicPaint)},
+        {"KeyPicPaint", Bind(this, &TMainFrm::KeyPicPaint)},
 
         // Line bending page
 
@@ -177,6 +183,7 @@ void TMainFrm::BindComponents() {
     BindExtrudePage();
     // The other process pages, in page order.
     BindCompPage();
+    BindCalenderPage();
 
 }
 

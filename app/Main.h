@@ -200,6 +200,20 @@ public:
     // End of the compression moulding page
 
     // Calendering page (animation/CalenderPage.cpp) ---------------------------------------------
+    void CalStartBtnClick(TObject* Sender);
+    void CalStopBtnClick(TObject* Sender);
+    void CalRestBtnClick(TObject* Sender);
+    void CalenderHsbChange(TObject* Sender);
+    void CalPicPaint(TObject* Sender);
+    void KeyPicPaint(TObject* Sender);
+    void BindCalenderPage();
+    TSpeedButton* CalRestBtn = nullptr;
+    TSpeedButton* CalStartBtn = nullptr;
+    TSpeedButton* CalStopBtn = nullptr;
+    TPanel* CalenderPnl = nullptr;
+    TPaintBox* CalPic = nullptr;
+    TPaintBox* KeyPic = nullptr;
+    TScrollBar* CalenderHsb = nullptr;
     // End of the calendering page
 
     // Line bending page (animation/StripPage.cpp) ---------------------------------------------

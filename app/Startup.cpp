@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "CompMold.h"
+#include "Calender.h"
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
@@ -27,6 +28,7 @@ void InitModules() {
     // Stripbend
 
     // Calender
+    InitCalender();
 
     InitTopicTest();
     // The main window's module comes last.
@@ -38,6 +40,7 @@ void DoneModules() {
     DoneTopicTest();
     // The drawing modules end in reverse order.
     // Calender
+    DoneCalender();
 
     // Stripbend
 

@@ -142,14 +142,14 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
-    // Filters see events that the widget itself would refuse: a control on a disabled parent
-    // takes no mouse input, like one disabled itself.
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (!Control->Widget()->isEnabled()) return false;
+            // Filters see the mouse before Qt drops it for a disabled widget (or one on a disabled
+            // parent): such a control takes no mouse input, and nothing behind it does either.
+            if (!Control->Widget()->isEnabled()) return true;
             break;
         default:
             break;

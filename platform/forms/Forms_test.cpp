@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QScreen>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWindow>
 #include <memory>
 
 #include "Forms.h"
@@ -227,6 +229,40 @@ TEST(SpeedButtons, NoClickThroughADisabledParent) {
     panel->SetEnabled(true);
     click();
     EXPECT_EQ(clicks, 2);
+TEST(SpeedButtons, TakeNoMouseInputOnADisabledParent) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 200, 100);
+    auto* page = new TPanel(&form);
+    page->SetParent(&form);
+    page->SetBounds(0, 0, 200, 100);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(page);
+    b->SetBounds(10, 10, 40, 40);
+    int clicks = 0, downs = 0, panelDowns = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    page->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++panelDowns; };
+    form.Show();
+    QApplication::processEvents();
+    // A click sent to the window, which Qt routes to the widget under the mouse.
+    auto click = [&] {
+        QWidget* top = form.Widget()->window();
+        QPointF at = b->Widget()->mapTo(top, QPoint(20, 20)), global = top->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &release);
+    };
+    page->SetEnabled(false);
+    click();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(downs, 0);
+    EXPECT_EQ(panelDowns, 0) << "nor does the disabled page behind it";
+    EXPECT_TRUE(b->Enabled()) << "the button itself is enabled";
+    page->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(downs, 1);
 }
 
 TEST(DropDownButtons, PressingOpensTheMenu) {

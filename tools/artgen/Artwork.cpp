@@ -81,6 +81,9 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_CompBtn3", 28, 22, 4, 1, kKey, dsResource, DrawCompRemoveGlyph},
         {"GLYPH_CompBtn4", 16, 16, 4, 1, kKey, dsResource, DrawCompStartGlyph},
         {"GLYPH_CompStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawCompStopGlyph},
+        {"GLYPH_CalRestBtn", 20, 16, 4, 1, kKey, dsResource, DrawCalResetGlyph},
+        {"GLYPH_CalStartBtn", 16, 16, 4, 1, kKey, dsResource, DrawCalStartGlyph},
+        {"GLYPH_CalStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawCalStopGlyph},
     };
     return list;
 }

@@ -109,5 +109,9 @@ void DrawCompLowerGlyph(TBitmap& b);
 void DrawCompRemoveGlyph(TBitmap& b);
 void DrawCompStartGlyph(TBitmap& b);
 void DrawCompStopGlyph(TBitmap& b);
+// The calendering page (Calender.cpp).
+void DrawCalResetGlyph(TBitmap& b);
+void DrawCalStartGlyph(TBitmap& b);
+void DrawCalStopGlyph(TBitmap& b);
 
 }  // namespace art

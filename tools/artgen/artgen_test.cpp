@@ -169,6 +169,9 @@ const struct {
     {"GLYPH_CompBtn3", 28, 22, 4},
     {"GLYPH_CompBtn4", 16, 16, 4},
     {"GLYPH_CompStopBtn", 32, 16, 4},
+    {"GLYPH_CalRestBtn", 20, 16, 4},
+    {"GLYPH_CalStartBtn", 16, 16, 4},
+    {"GLYPH_CalStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
