@@ -229,6 +229,8 @@ TEST(SpeedButtons, NoClickThroughADisabledParent) {
     panel->SetEnabled(true);
     click();
     EXPECT_EQ(clicks, 2);
+}
+
 TEST(SpeedButtons, TakeNoMouseInputOnADisabledParent) {
     TForm form(Application);
     form.SetBounds(0, 0, 200, 100);
