@@ -136,6 +136,20 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
+    // The filter sees events before Qt drops them for a disabled widget: a control that is
+    // disabled, or lies on a disabled parent, takes no mouse input.
+    if (!Control->Widget()->isEnabled()) {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::ContextMenu:
+                return false;
+            default:
+                break;
+        }
+    }
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);
