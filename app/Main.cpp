@@ -97,6 +97,15 @@ THandlerTable TMainFrm::Handlers() {
         // Blow moulding page
 
         // Vacuum forming page
+        {"VacResetBtnClick", Bind(this, &TMainFrm::VacResetBtnClick)},
+        {"VacBlowInBtnClick", Bind(this, &TMainFrm::VacBlowInBtnClick)},
+        {"VacLiftBtnClick", Bind(this, &TMainFrm::VacLiftBtnClick)},
+        {"VacSuckBtnClick", Bind(this, &TMainFrm::VacSuckBtnClick)},
+        {"VacLowerBtnClick", Bind(this, &TMainFrm::VacLowerBtnClick)},
+        {"VacAllBtnClick", Bind(this, &TMainFrm::VacAllBtnClick)},
+        {"VacStopBtnClick", Bind(this, &TMainFrm::VacStopBtnClick)},
+        {"VacHsbChange", Bind(this, &TMainFrm::VacHsbChange)},
+        {"VacpicPaint", Bind(this, &TMainFrm::VacpicPaint)},
 
         // Compression moulding page
 
@@ -168,6 +177,7 @@ void TMainFrm::BindComponents() {
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
     BindExtrudePage();
     // The other process pages, in page order.
+    BindVacPage();
 
 }
 

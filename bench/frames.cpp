@@ -37,6 +37,7 @@ struct TPageRow {
 // Add a page here when it is built.
 const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
+    {"vacuum", 3, &TMainFrm::VacHsb, &TMainFrm::VacAllBtn, 301, 190},
 };
 
 TMainFrm* Frm = nullptr;

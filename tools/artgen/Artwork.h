@@ -102,4 +102,11 @@ void DrawExMotorPicture(TBitmap& b);
 void DrawExCoolingPicture(TBitmap& b);
 void DrawExDrainPicture(TBitmap& b);
 
+// The vacuum forming page (Vacuum.cpp).
+void DrawVacPlatenBrush(TBitmap& b);
+void DrawVacHeatGlyph(TBitmap& b);
+void DrawVacAirInGlyph(TBitmap& b);
+void DrawVacMouldGlyph(TBitmap& b);
+void DrawVacLowerGlyph(TBitmap& b);
+
 }  // namespace art
