@@ -97,6 +97,15 @@ THandlerTable TMainFrm::Handlers() {
         // Blow moulding page
 
         // Vacuum forming page
+        {"VacResetBtnClick", Bind(this, &TMainFrm::VacResetBtnClick)},
+        {"VacBlowInBtnClick", Bind(this, &TMainFrm::VacBlowInBtnClick)},
+        {"VacLiftBtnClick", Bind(this, &TMainFrm::VacLiftBtnClick)},
+        {"VacSuckBtnClick", Bind(this, &TMainFrm::VacSuckBtnClick)},
+        {"VacLowerBtnClick", Bind(this, &TMainFrm::VacLowerBtnClick)},
+        {"VacAllBtnClick", Bind(this, &TMainFrm::VacAllBtnClick)},
+        {"VacStopBtnClick", Bind(this, &TMainFrm::VacStopBtnClick)},
+        {"VacHsbChange", Bind(this, &TMainFrm::VacHsbChange)},
+        {"VacpicPaint", Bind(this, &TMainFrm::VacpicPaint)},
 
         // Compression moulding page
         {"Compbtn1Click", Bind(this, &TMainFrm::Compbtn1Click)},
@@ -184,6 +193,7 @@ void TMainFrm::BindComponents() {
     // The other process pages, in page order.
     BindCompPage();
     BindCalenderPage();
+    BindVacPage();
 
 }
 

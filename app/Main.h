@@ -168,6 +168,29 @@ public:
     // End of the blow moulding page
 
     // Vacuum forming page (animation/VacPage.cpp) ---------------------------------------------
+    void VacResetBtnClick(TObject* Sender);
+    void VacBlowInBtnClick(TObject* Sender);
+    void VacLiftBtnClick(TObject* Sender);
+    void VacSuckBtnClick(TObject* Sender);
+    void VacLowerBtnClick(TObject* Sender);
+    void VacAllBtnClick(TObject* Sender);
+    void VacStopBtnClick(TObject* Sender);
+    void VacHsbChange(TObject* Sender);
+    void VacpicPaint(TObject* Sender);
+    void ShowVacStage(int Stage);
+    void DrawVacFormFrame(int Frame);
+    void BindVacPage();
+    TPanel* VacPnl = nullptr;
+    TPaintBox* VacPic = nullptr;
+    TLabel* VacStatLabel = nullptr;
+    TScrollBar* VacHsb = nullptr;
+    TSpeedButton* VacResetBtn = nullptr;
+    TSpeedButton* VacBlowInBtn = nullptr;
+    TSpeedButton* VacLiftBtn = nullptr;
+    TSpeedButton* VacSuckBtn = nullptr;
+    TSpeedButton* VacLowerBtn = nullptr;
+    TSpeedButton* VacAllBtn = nullptr;
+    TSpeedButton* VacStopBtn = nullptr;
     // End of the vacuum forming page
 
     // Compression moulding page (animation/CompPage.cpp) ---------------------------------------------

@@ -43,6 +43,7 @@ const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
     {"compression", 4, &TMainFrm::CompMoldHsb, &TMainFrm::CompBtn4, 300, 151},
     {"calendering", 5, &TMainFrm::CalenderHsb, &TMainFrm::CalStartBtn, 320, 167},
+    {"vacuum", 3, &TMainFrm::VacHsb, &TMainFrm::VacAllBtn, 301, 190},
 };
 
 TMainFrm* Frm = nullptr;

@@ -147,6 +147,7 @@ bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
             // Filters see the mouse before Qt drops it for a disabled widget (or one on a disabled
             // parent): such a control takes no mouse input, and nothing behind it does either.
             if (!Control->Widget()->isEnabled()) return true;

@@ -267,6 +267,43 @@ TEST(SpeedButtons, TakeNoMouseInputOnADisabledParent) {
     EXPECT_EQ(downs, 1);
 }
 
+TEST(SpeedButtons, AClickThroughTheWindowStopsAtADisabledParent) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 200, 150);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(10, 10, 120, 100);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(panel);
+    b->SetBounds(20, 20, 40, 40);
+    int clicks = 0, downs = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    form.Show();
+    QApplication::processEvents();
+    // The window finds the widget under the point, as it does for the user's mouse.
+    auto click = [&] {
+        QWidget* top = form.Widget()->window();
+        QPointF at(b->Widget()->mapTo(top, QPoint(20, 20)));
+        QPointF global(top->mapToGlobal(at.toPoint()));
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &release);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(downs, 1);
+    panel->SetEnabled(false);
+    click();
+    EXPECT_EQ(clicks, 1) << "the button on a disabled panel takes no click";
+    EXPECT_EQ(downs, 1);
+    panel->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 2);
+    form.Hide();
+}
+
 TEST(DropDownButtons, PressingOpensTheMenu) {
     TForm form(Application);
     auto* menu = new TPopupMenu(&form);

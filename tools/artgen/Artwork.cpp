@@ -84,6 +84,15 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_CalRestBtn", 20, 16, 4, 1, kKey, dsResource, DrawCalResetGlyph},
         {"GLYPH_CalStartBtn", 16, 16, 4, 1, kKey, dsResource, DrawCalStartGlyph},
         {"GLYPH_CalStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawCalStopGlyph},
+        // The vacuum forming page: reset, start and stop look as on the extrusion page.
+        {"VBRUSH", 8, 8, 4, 1, kNone, dsResource, DrawVacPlatenBrush},
+        {"GLYPH_VacResetBtn", 16, 16, 4, 1, kKey, dsResource, DrawExResetGlyph},
+        {"GLYPH_VacBlowInBtn", 16, 16, 4, 1, kKey, dsResource, DrawVacHeatGlyph},
+        {"GLYPH_VacLiftBtn", 16, 16, 4, 1, kKey, dsResource, DrawVacAirInGlyph},
+        {"GLYPH_VacSuckBtn", 16, 16, 4, 1, kKey, dsResource, DrawVacMouldGlyph},
+        {"GLYPH_VacLowerBtn", 16, 16, 4, 1, kKey, dsResource, DrawVacLowerGlyph},
+        {"GLYPH_VacAllBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
+        {"GLYPH_VacStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
     };
     return list;
 }

@@ -113,5 +113,11 @@ void DrawCompStopGlyph(TBitmap& b);
 void DrawCalResetGlyph(TBitmap& b);
 void DrawCalStartGlyph(TBitmap& b);
 void DrawCalStopGlyph(TBitmap& b);
+// The vacuum forming page (Vacuum.cpp).
+void DrawVacPlatenBrush(TBitmap& b);
+void DrawVacHeatGlyph(TBitmap& b);
+void DrawVacAirInGlyph(TBitmap& b);
+void DrawVacMouldGlyph(TBitmap& b);
+void DrawVacLowerGlyph(TBitmap& b);
 
 }  // namespace art

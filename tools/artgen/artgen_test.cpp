@@ -172,6 +172,14 @@ const struct {
     {"GLYPH_CalRestBtn", 20, 16, 4},
     {"GLYPH_CalStartBtn", 16, 16, 4},
     {"GLYPH_CalStopBtn", 32, 16, 4},
+    {"VBRUSH", 8, 8, 4},
+    {"GLYPH_VacResetBtn", 16, 16, 4},
+    {"GLYPH_VacBlowInBtn", 16, 16, 4},
+    {"GLYPH_VacLiftBtn", 16, 16, 4},
+    {"GLYPH_VacSuckBtn", 16, 16, 4},
+    {"GLYPH_VacLowerBtn", 16, 16, 4},
+    {"GLYPH_VacAllBtn", 16, 16, 4},
+    {"GLYPH_VacStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
