@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "BlowMold.h"
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
@@ -42,6 +43,7 @@ void DoneModules() {
     // CompMold
 
     // BlowMold
+    DoneBlowMold();
 
     // RotMould
 

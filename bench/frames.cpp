@@ -37,6 +37,7 @@ struct TPageRow {
 // Add a page here when it is built.
 const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
+    {"blow", 2, &TMainFrm::BlowHsb, &TMainFrm::BlowExBtnAll, 301, 175},
 };
 
 TMainFrm* Frm = nullptr;

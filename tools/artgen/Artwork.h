@@ -102,4 +102,14 @@ void DrawExMotorPicture(TBitmap& b);
 void DrawExCoolingPicture(TBitmap& b);
 void DrawExDrainPicture(TBitmap& b);
 
+// The blow-moulding page (Blow.cpp).
+void DrawBlowResetGlyph(TBitmap& b);
+void DrawBlowLowerGlyph(TBitmap& b);
+void DrawBlowCloseGlyph(TBitmap& b);
+void DrawBlowAirGlyph(TBitmap& b);
+void DrawBlowOpenGlyph(TBitmap& b);
+void DrawBlowStartGlyph(TBitmap& b);
+void DrawBlowStopGlyph(TBitmap& b);
+void DrawBlowExtruderPicture(TBitmap& b);
+
 }  // namespace art
