@@ -136,6 +136,10 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
+    // The filter sees input before Qt drops it for a disabled widget: a control that is disabled,
+    // or stands on a disabled parent, takes no mouse input.
+    const bool input = e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut;
+    if (input && !Control->Widget()->isEnabled()) return false;
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);
