@@ -186,7 +186,9 @@ TEST_F(BlowPage, EveryFrameRendersAndShowsTheMould) {
         std::vector<TColor> v = Pixels(Picture());
         const bool mould = std::count(v.begin(), v.end(), clYellow) > 0;
         EXPECT_EQ(mould, f >= 0 && f <= 403);
-        if (f < 0 || f > 403) EXPECT_EQ(Caption(), "");
+        if (f < 0 || f > 403) {
+            EXPECT_EQ(Caption(), "");
+        }
     }
 }
 
