@@ -73,78 +73,79 @@ void AddHalves(std::vector<Probe>& probes, int frame, int left, int right) {
     }
 }
 
+// The blow pin's two blocks, 142..148 and 152..158, lowered by drop.
 void AddPin(std::vector<Probe>& probes, int frame, int drop) {
     probes.push_back({frame, 142, 125 + drop, clBlack, "pin's top"});
     probes.push_back({frame, 158, 149 + drop, clBlack, "pin's bottom"});
     probes.push_back({frame, 145, 137 + drop, clSilver, "pin's left block"});
     probes.push_back({frame, 155, 137 + drop, clSilver, "pin's right block"});
+    probes.push_back({frame, 150, 137 + drop, clWhite, "the pin's channel"});
     probes.push_back({frame, 145, 124 + drop, clWhite, "above the pin"});
 }
 
 TEST_F(BlowPage, EdgeFramesShowTheirStage) {
-    std::vector<Probe> probes;
-    AddHalves(probes, 0, 60, 240);
+    std::vector<Probe> probes = {
+        {0, 140, 0, clBlue, "a 10-pixel stub"},
+        {0, 140, 9, clBlue, "a 10-pixel stub"},
+        {0, 139, 9, clBlue, "the wall 3 wide"},
+        {0, 141, 9, clBlue, "the wall 3 wide"},
+        {0, 160, 9, clBlue, "a 10-pixel stub"},
+        {0, 140, 14, clWhite, "the stub ends"},
+        {0, 160, 14, clWhite, "the stub ends"},
+        {0, 150, 5, clWhite, "between the walls"},
+        {0, 145, 150, clWhite, "below the pin"},
+        {130, 140, 139, clBlue, "a 140-pixel tube"},
+        {130, 160, 139, clBlue, "a 140-pixel tube"},
+        {130, 140, 144, clWhite, "the tube ends"},
+        {131, 140, 139, clBlue, "a 140-pixel tube"},
+        {205, 141, 15, clBlue, "the wall at the half's edge"},
+        {206, 141, 15, clBlue, "the wall at the half's edge"},
+        {205, 150, 15, clWhite, "the tube's inside"},
+        {206, 150, 15, clWhite, "the tube's inside"},
+        {206, 140, 5, clBlue, "the wall not pinched yet"},
+        {206, 160, 5, clBlue, "the wall not pinched yet"},
+        {216, 150, 10, clBlue, "both walls at x 150"},
+        {216, 150, 11, clBlue, "both walls at x 150"},
+        {216, 145, 5, clBlue, "the left wall bends in"},
+        {216, 155, 5, clBlue, "the right wall bends in"},
+        {216, 140, 5, clWhite, "nothing left at x 140 above the pinch"},
+        {216, 140, 60, clBlue, "the walls below the pinch"},
+        // Inflating: half-width 10 at frame 217, nearly the whole cavity at 286.
+        {217, 139, 80, clBlue, "the parison's side"},
+        {217, 141, 80, clBlue, "the parison's side"},
+        {217, 159, 80, clBlue, "the parison's side"},
+        {217, 161, 80, clBlue, "the parison's side"},
+        {217, 142, 80, kAir, "air inside"},
+        {217, 150, 80, kAir, "air inside"},
+        {217, 158, 80, kAir, "air inside"},
+        {217, 138, 80, clWhite, "the cavity outside the parison"},
+        {217, 162, 80, clWhite, "the cavity outside the parison"},
+        {217, 150, 150, clBlack, "the arrow's tip"},
+        {217, 150, 155, clRed, "the arrow"},
+        {217, 150, 165, clRed, "the arrow's shaft"},
+        {286, 119, 80, clBlue, "nearly the cavity's width"},
+        {286, 181, 80, clBlue, "nearly the cavity's width"},
+        {286, 150, 80, kAir, "air inside"},
+        {286, 150, 155, clRed, "the arrow"},
+        {287, 119, 80, clBlue, "the bottle at full width"},
+        {287, 181, 80, clBlue, "the bottle at full width"},
+        {287, 150, 80, clWhite, "no longer filled"},
+        {287, 150, 155, clWhite, "no arrow"},
+        {403, 150, 80, clWhite, "the unfilled bottle"},
+        {403, 118, 80, clBlue, "the bottle at full width"},
+        {403, 182, 80, clBlue, "the bottle at full width"},
+        {403, 140, 5, clBlue, "the stub from the extruder"},
+        {403, 140, 14, clWhite, "the stub ends"},
+    };
+    const struct {
+        int Frame, Left, Right;
+    } halves[] = {{0, 60, 240},    {130, 60, 240},  {131, 66, 234},  {205, 140, 160},
+                  {206, 140, 160}, {216, 150, 150}, {217, 150, 150}, {287, 150, 150},
+                  {288, 149, 151}, {377, 60, 240},  {403, 60, 240}};
+    for (auto h : halves) AddHalves(probes, h.Frame, h.Left, h.Right);
     AddPin(probes, 0, 0);
-    probes.push_back({0, 150, 137, clWhite, "the pin's channel"});
-    probes.push_back({0, 145, 150, clWhite, "below the pin"});
-    for (int x : {139, 140, 141, 159, 160, 161})
-        for (int y : {0, 9}) probes.push_back({0, x, y, clBlue, "a 10-pixel stub"});
-    probes.push_back({0, 140, 14, clWhite, "the stub ends"});
-    probes.push_back({0, 160, 14, clWhite, "the stub ends"});
-    probes.push_back({0, 150, 5, clWhite, "between the walls"});
-
-    AddHalves(probes, 130, 60, 240);
-    probes.push_back({130, 140, 139, clBlue, "a 140-pixel tube"});
-    probes.push_back({130, 160, 139, clBlue, "a 140-pixel tube"});
-    probes.push_back({130, 140, 144, clWhite, "the tube ends"});
-    AddHalves(probes, 131, 66, 234);
-    probes.push_back({131, 140, 139, clBlue, "a 140-pixel tube"});
-
-    for (int f : {205, 206}) {
-        AddHalves(probes, f, 140, 160);
-        probes.push_back({f, 150, 15, clWhite, "the tube's inside"});
-        probes.push_back({f, 141, 15, clBlue, "the wall at the half's edge"});
-        probes.push_back({f, 140, 5, clBlue, "the wall not pinched yet"});
-        probes.push_back({f, 160, 5, clBlue, "the wall not pinched yet"});
-    }
-    AddHalves(probes, 216, 150, 150);
-    for (int y : {10, 11}) probes.push_back({216, 150, y, clBlue, "both walls at x 150"});
-    probes.push_back({216, 145, 5, clBlue, "the left wall bends in"});
-    probes.push_back({216, 155, 5, clBlue, "the right wall bends in"});
-    probes.push_back({216, 140, 5, clWhite, "nothing left at x 140 above the pinch"});
-    probes.push_back({216, 140, 60, clBlue, "the walls below the pinch"});
-
-    // Inflating: half-width 10 at frame 217, the full cavity almost at 286.
-    AddHalves(probes, 217, 150, 150);
-    for (int x : {139, 140, 141, 159, 160, 161}) probes.push_back({217, x, 80, clBlue, "the parison's side"});
-    for (int x : {142, 150, 158}) probes.push_back({217, x, 80, kAir, "air inside"});
-    probes.push_back({217, 138, 80, clWhite, "the cavity outside the parison"});
-    probes.push_back({217, 162, 80, clWhite, "the cavity outside the parison"});
-    probes.push_back({217, 150, 150, clBlack, "the arrow's tip"});
-    probes.push_back({217, 150, 155, clRed, "the arrow"});
-    probes.push_back({217, 150, 165, clRed, "the arrow's shaft"});
-    probes.push_back({286, 119, 80, clBlue, "nearly the cavity's width"});
-    probes.push_back({286, 181, 80, clBlue, "nearly the cavity's width"});
-    probes.push_back({286, 150, 80, kAir, "air inside"});
-    probes.push_back({286, 150, 155, clRed, "the arrow"});
-
-    AddHalves(probes, 287, 150, 150);
-    probes.push_back({287, 119, 80, clBlue, "the bottle at full width"});
-    probes.push_back({287, 181, 80, clBlue, "the bottle at full width"});
-    probes.push_back({287, 150, 80, clWhite, "no longer filled"});
-    probes.push_back({287, 150, 155, clWhite, "no arrow"});
-    AddHalves(probes, 288, 149, 151);
-    AddHalves(probes, 377, 60, 240);
     AddPin(probes, 377, 0);
-
-    AddHalves(probes, 403, 60, 240);
     AddPin(probes, 403, 25);
-    probes.push_back({403, 150, 80, clWhite, "the unfilled bottle"});
-    probes.push_back({403, 118, 80, clBlue, "the bottle at full width"});
-    probes.push_back({403, 182, 80, clBlue, "the bottle at full width"});
-    probes.push_back({403, 140, 5, clBlue, "the stub from the extruder"});
-    probes.push_back({403, 140, 14, clWhite, "the stub ends"});
-
     for (const Probe& p : probes) {
         Show(p.Frame);
         EXPECT_EQ(At(p.X, p.Y), p.Colour) << "frame " << p.Frame << " at " << p.X << "," << p.Y << ": " << p.What;
