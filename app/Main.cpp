@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "About.h"
+#include "BlowMold.h"
 #include "HTMLViewer.h"
 #include "splash.h"
 
@@ -95,6 +96,15 @@ THandlerTable TMainFrm::Handlers() {
         // Injection moulding page
 
         // Blow moulding page
+        {"BlowExBtn1Click", Bind(this, &TMainFrm::BlowExBtn1Click)},
+        {"BlowExBtn2Click", Bind(this, &TMainFrm::BlowExBtn2Click)},
+        {"BlowExBtn3Click", Bind(this, &TMainFrm::BlowExBtn3Click)},
+        {"BlowExBtn4Click", Bind(this, &TMainFrm::BlowExBtn4Click)},
+        {"BlowExBtnAllClick", Bind(this, &TMainFrm::BlowExBtnAllClick)},
+        {"BlowStopBtnClick", Bind(this, &TMainFrm::BlowStopBtnClick)},
+        {"BlowResetBtnClick", Bind(this, &TMainFrm::BlowResetBtnClick)},
+        {"BlowHsbChange", Bind(this, &TMainFrm::BlowHsbChange)},
+        {"BlowPicPaint", Bind(this, &TMainFrm::BlowPicPaint)},
 
         // Vacuum forming page
         {"VacResetBtnClick", Bind(this, &TMainFrm::VacResetBtnClick)},
@@ -194,6 +204,7 @@ void TMainFrm::BindComponents() {
     BindCompPage();
     BindCalenderPage();
     BindVacPage();
+    BindBlowPage();
 
 }
 
@@ -210,6 +221,7 @@ void TMainFrm::FormCreate(TObject*) {
     SetBounds(work.Left, work.Top, work.Width(), work.Height());
     // The blow-moulding shapes, then every stage caption cleared (frame 0), in this order:
     // blow-moulding shapes
+    InitBlowMouldShapes();
 
     // rotational moulding caption
 
@@ -221,6 +233,7 @@ void TMainFrm::FormCreate(TObject*) {
     // injection moulding caption
 
     // blow moulding caption
+    ShowBlowStage(0);
 
     std::string folder = ExtractFilePath(Application->ExeName());
     DataDir = folder + "data/";

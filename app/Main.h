@@ -165,6 +165,31 @@ public:
     // End of the injection moulding page
 
     // Blow moulding page (animation/BlowPage.cpp) ---------------------------------------------
+    void BlowExBtn1Click(TObject* Sender);
+    void BlowExBtn2Click(TObject* Sender);
+    void BlowExBtn3Click(TObject* Sender);
+    void BlowExBtn4Click(TObject* Sender);
+    void BlowExBtnAllClick(TObject* Sender);
+    void BlowStopBtnClick(TObject* Sender);
+    void BlowResetBtnClick(TObject* Sender);
+    void BlowHsbChange(TObject* Sender);
+    void BlowPicPaint(TObject* Sender);
+    void ShowBlowStage(int Frame);
+    void DrawBlowMoldFrame(int Frame);
+    void BindBlowPage();
+    TPanel* BlowPnl = nullptr;
+    TPaintBox* BlowPic = nullptr;
+    TImage* BlowImage = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* BlowStatLabel = nullptr;
+    TScrollBar* BlowHsb = nullptr;
+    TSpeedButton* BlowResetBtn = nullptr;
+    TSpeedButton* BlowExBtn1 = nullptr;
+    TSpeedButton* BlowExBtn2 = nullptr;
+    TSpeedButton* BlowExBtn3 = nullptr;
+    TSpeedButton* BlowExBtn4 = nullptr;
+    TSpeedButton* BlowExBtnAll = nullptr;
+    TSpeedButton* BlowStopBtn = nullptr;
     // End of the blow moulding page
 
     // Vacuum forming page (animation/VacPage.cpp) ---------------------------------------------

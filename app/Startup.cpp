@@ -2,6 +2,7 @@
 
 #include "CompMold.h"
 #include "Calender.h"
+#include "BlowMold.h"
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
@@ -48,6 +49,7 @@ void DoneModules() {
     DoneCompMold();
 
     // BlowMold
+    DoneBlowMold();
 
     // RotMould
 

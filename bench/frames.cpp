@@ -44,6 +44,7 @@ const TPageRow kPages[] = {
     {"compression", 4, &TMainFrm::CompMoldHsb, &TMainFrm::CompBtn4, 300, 151},
     {"calendering", 5, &TMainFrm::CalenderHsb, &TMainFrm::CalStartBtn, 320, 167},
     {"vacuum", 3, &TMainFrm::VacHsb, &TMainFrm::VacAllBtn, 301, 190},
+    {"blow", 2, &TMainFrm::BlowHsb, &TMainFrm::BlowExBtnAll, 301, 175},
 };
 
 TMainFrm* Frm = nullptr;

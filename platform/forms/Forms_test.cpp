@@ -304,6 +304,42 @@ TEST(SpeedButtons, AClickThroughTheWindowStopsAtADisabledParent) {
     form.Hide();
 }
 
+TEST(SpeedButtons, NoClickThroughTheWindowWhileTheButtonOrItsParentIsDisabled) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 200, 200);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(10, 10, 120, 120);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(panel);
+    b->SetBounds(20, 20, 40, 40);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    QApplication::processEvents();
+    // As the window system delivers a click: to the window, which finds the widget under it.
+    auto click = [&] {
+        QWidget* top = b->Widget()->window();
+        const QPointF at(b->Widget()->mapTo(top, QPoint(20, 20))), global(top->mapToGlobal(at.toPoint()));
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &release);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    panel->SetEnabled(false);
+    click();
+    EXPECT_EQ(clicks, 1) << "the parent is disabled";
+    panel->SetEnabled(true);
+    b->SetEnabled(false);
+    click();
+    EXPECT_EQ(clicks, 1) << "the button is disabled";
+    b->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(DropDownButtons, PressingOpensTheMenu) {
     TForm form(Application);
     auto* menu = new TPopupMenu(&form);

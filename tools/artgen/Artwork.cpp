@@ -93,6 +93,14 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_VacLowerBtn", 16, 16, 4, 1, kKey, dsResource, DrawVacLowerGlyph},
         {"GLYPH_VacAllBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
         {"GLYPH_VacStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
+        {"GLYPH_BlowResetBtn", 20, 20, 4, 1, kKey, dsResource, DrawBlowResetGlyph},
+        {"GLYPH_BlowExBtn1", 16, 16, 4, 1, kKey, dsResource, DrawBlowLowerGlyph},
+        {"GLYPH_BlowExBtn2", 16, 17, 4, 1, kKey, dsResource, DrawBlowCloseGlyph},
+        {"GLYPH_BlowExBtn3", 16, 17, 4, 1, kKey, dsResource, DrawBlowAirGlyph},
+        {"GLYPH_BlowExBtn4", 16, 17, 4, 1, kKey, dsResource, DrawBlowOpenGlyph},
+        {"GLYPH_BlowExBtnAll", 16, 16, 4, 1, kKey, dsResource, DrawBlowStartGlyph},
+        {"GLYPH_BlowStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawBlowStopGlyph},
+        {"PICTURE_BlowImage", 52, 41, 4, 1, kNone, dsResource, DrawBlowExtruderPicture},
     };
     return list;
 }

@@ -119,5 +119,14 @@ void DrawVacHeatGlyph(TBitmap& b);
 void DrawVacAirInGlyph(TBitmap& b);
 void DrawVacMouldGlyph(TBitmap& b);
 void DrawVacLowerGlyph(TBitmap& b);
+// The blow-moulding page (Blow.cpp).
+void DrawBlowResetGlyph(TBitmap& b);
+void DrawBlowLowerGlyph(TBitmap& b);
+void DrawBlowCloseGlyph(TBitmap& b);
+void DrawBlowAirGlyph(TBitmap& b);
+void DrawBlowOpenGlyph(TBitmap& b);
+void DrawBlowStartGlyph(TBitmap& b);
+void DrawBlowStopGlyph(TBitmap& b);
+void DrawBlowExtruderPicture(TBitmap& b);
 
 }  // namespace art

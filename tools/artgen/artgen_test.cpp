@@ -180,6 +180,14 @@ const struct {
     {"GLYPH_VacLowerBtn", 16, 16, 4},
     {"GLYPH_VacAllBtn", 16, 16, 4},
     {"GLYPH_VacStopBtn", 32, 16, 4},
+    {"GLYPH_BlowResetBtn", 20, 20, 4},
+    {"GLYPH_BlowExBtn1", 16, 16, 4},
+    {"GLYPH_BlowExBtn2", 16, 17, 4},
+    {"GLYPH_BlowExBtn3", 16, 17, 4},
+    {"GLYPH_BlowExBtn4", 16, 17, 4},
+    {"GLYPH_BlowExBtnAll", 16, 16, 4},
+    {"GLYPH_BlowStopBtn", 32, 16, 4},
+    {"PICTURE_BlowImage", 52, 41, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
