@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -458,9 +459,46 @@ protected:
         }
         QScrollBar::sliderChange(change);
     }
-    void paintEvent(QPaintEvent* e) override {
+    // The classic look, drawn part by part as the style would, except the groove: the style fills it
+    // with a dithered brush, which costs far more than the rest of a frame; a tiled pixmap of the same
+    // dither costs little.
+    void paintEvent(QPaintEvent*) override {
         FPainted = Look();
-        QScrollBar::paintEvent(e);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        QPainter p(this);
+        const QStyle* s = style();
+        const QRect groove = s->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, this);
+        if (FTile.isNull() || FTilePalette != opt.palette.cacheKey()) {
+            FTilePalette = opt.palette.cacheKey();
+            FTile = QPixmap(8, 8);
+            QPainter t(&FTile);
+            t.fillRect(0, 0, 8, 8, opt.palette.button());
+            t.fillRect(0, 0, 8, 8, QBrush(opt.palette.light().color(), Qt::Dense4Pattern));
+        }
+        p.drawTiledPixmap(groove, FTile);
+        const bool sunken = opt.state & QStyle::State_Sunken;
+        for (QStyle::SubControl page : {QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage})
+            if (sunken && (opt.activeSubControls & page))
+                p.fillRect(s->subControlRect(QStyle::CC_ScrollBar, &opt, page, this),
+                           QBrush(opt.palette.dark().color(), Qt::Dense4Pattern));
+        const struct {
+            QStyle::SubControl Part;
+            QStyle::ControlElement Element;
+        } parts[] = {{QStyle::SC_ScrollBarSubLine, QStyle::CE_ScrollBarSubLine},
+                     {QStyle::SC_ScrollBarAddLine, QStyle::CE_ScrollBarAddLine},
+                     {QStyle::SC_ScrollBarSlider, QStyle::CE_ScrollBarSlider}};
+        for (const auto& part : parts) {
+            QStyleOptionSlider o = opt;
+            o.rect = s->subControlRect(QStyle::CC_ScrollBar, &opt, part.Part, this);
+            if (!o.rect.isValid()) continue;
+            o.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver);
+            if (opt.activeSubControls & part.Part) {
+                if (sunken) o.state |= QStyle::State_Sunken;
+                if (opt.state & QStyle::State_MouseOver) o.state |= QStyle::State_MouseOver;
+            }
+            s->drawControl(part.Element, &o, &p, this);
+        }
     }
 
 private:
@@ -476,11 +514,15 @@ private:
                 value() == minimum(), value() == maximum()};
     }
     TLook FPainted;
+    QPixmap FTile;
+    qint64 FTilePalette = 0;
 };
 }  // namespace
 
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
     FBar = new TScrollBarWidget(Qt::Horizontal);
+    static QStyle* classic = QStyleFactory::create("Windows");
+    if (classic) FBar->setStyle(classic);
     SetWidget(FBar);
     TabStop = true;
     Sync();
