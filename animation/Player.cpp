@@ -34,7 +34,7 @@ void FrameDelay(int32_t Delay) {
     while (i <= Delay) i = i + 1;
 }
 
-void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot) {
+void PlayFrames(TScrollBar* Bar, int First, int Last, std::optional<int> Final, TProcess Slot) {
     StopAnimation = False32;
     // The step and the delay may change while the run plays: both are read for every frame.
     for (int f = First; f <= Last && StopAnimation == False32; f += FrameStep) {
@@ -44,7 +44,7 @@ void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot) 
     }
     // A nested run or a stop has already ended this one; otherwise the last frame is shown even
     // when the step jumped past it.
-    if (StopAnimation == False32) Bar->SetPosition(Final);
+    if (Final && StopAnimation == False32) Bar->SetPosition(*Final);
     StopAnimation = True32;
 }
 
