@@ -136,6 +136,19 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
+    // A control that is disabled, itself or through a parent, takes no mouse input; Qt still
+    // shows the events to filters, so the glue drops them here.
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+            if (!Control->Widget()->isEnabled()) return false;
+            break;
+        default:
+            break;
+    }
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QAction>
 #include <QTimer>
 #include <QScreen>
@@ -195,6 +196,38 @@ TEST(SpeedButtons, ClickOnlyWhenReleasedInside) {
     b->MouseDown(mbRight, 0, 5, 5);
     b->MouseUp(mbRight, 0, 5, 5);
     EXPECT_EQ(clicks, 1) << "the right button does not click";
+}
+
+TEST(SpeedButtons, AQtClickInsideADisabledParentReachesNoButton) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 200, 100);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(panel);
+    b->SetBounds(10, 10, 40, 40);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    auto click = [&] {
+        QPointF at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->Widget()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->Widget()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &release);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    panel->SetEnabled(false);
+    ASSERT_TRUE(b->Enabled()) << "the button itself stays enabled";
+    click();
+    EXPECT_EQ(clicks, 1) << "the disabled panel keeps the click from its button";
+    panel->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(DropDownButtons, PressingOpensTheMenu) {
