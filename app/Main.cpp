@@ -20,6 +20,9 @@ void InitMain() {
     StopAnimation = True32;
     PageHistory = new TStringList();
     ProcessDelay.fill(0);
+    // A second main window in the same run starts with its stage captions unset.
+    LastRotStageFrame = -1;
+    LastStripStageFrame = -1;
 }
 
 void DoneMain() {
@@ -105,6 +108,16 @@ THandlerTable TMainFrm::Handlers() {
         // Line bending page
 
         // Rotational moulding page
+        {"RotHsbChange", Bind(this, &TMainFrm::RotHsbChange)},
+        {"RotPicPaint", Bind(this, &TMainFrm::RotPicPaint)},
+        {"RotSectPicPaint", Bind(this, &TMainFrm::RotSectPicPaint)},
+        {"RotAllBtnClick", Bind(this, &TMainFrm::RotAllBtnClick)},
+        {"RotResetBtnClick", Bind(this, &TMainFrm::RotResetBtnClick)},
+        {"RotStopBtnClick", Bind(this, &TMainFrm::RotStopBtnClick)},
+        {"RotStep1BtnClick", Bind(this, &TMainFrm::RotStep1BtnClick)},
+        {"RotStep2BtnClick", Bind(this, &TMainFrm::RotStep2BtnClick)},
+        {"RotStep3BtnClick", Bind(this, &TMainFrm::RotStep3BtnClick)},
+        {"RotStep4BtnClick", Bind(this, &TMainFrm::RotStep4BtnClick)},
 
     };
 }
@@ -168,6 +181,7 @@ void TMainFrm::BindComponents() {
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
     BindExtrudePage();
     // The other process pages, in page order.
+    BindRotPage();
 
 }
 
@@ -186,6 +200,7 @@ void TMainFrm::FormCreate(TObject*) {
     // blow-moulding shapes
 
     // rotational moulding caption
+    ShowRotStage(0);
 
     // line bending caption
 

@@ -3,6 +3,7 @@
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
+#include "RotMould.h"
 #include "TopicTest.h"
 #include "puzzle.h"
 
@@ -12,6 +13,7 @@ void InitModules() {
     // ThreeD
 
     // RotMould
+    InitRotMould();
 
     InitExtrude();
     // Injection
@@ -44,5 +46,6 @@ void DoneModules() {
     // BlowMold
 
     // RotMould
+    DoneRotMould();
 
 }
