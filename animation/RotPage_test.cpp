@@ -305,15 +305,30 @@ TEST_F(RotPage, TheFarBarIsDrawnFirstAndTheOrderSwitchesAfter180AndAfter359) {
         TFrame frame(c.Frame);
         const std::vector<TColor> drawn = Pixels(frame.Machine);
         EXPECT_TRUE(drawn == Assembly(c.Frame, c.LowerFirst)) << "far bar, pin, cube, axle, side bar, pin, near bar";
-        if (c.OrderShows) EXPECT_FALSE(drawn == Assembly(c.Frame, !c.LowerFirst)) << "the order is visible";
+        if (c.OrderShows) {
+            EXPECT_FALSE(drawn == Assembly(c.Frame, !c.LowerFirst)) << "the order is visible";
+        }
     }
-    // Frame 265 (arm angle 90): the near upper bar's outline shows over the cube's parting line,
-    // and the far lower bar's right end is covered.
-    Show(265);
-    EXPECT_EQ(M(100, 90), kBarDark);
-    // Frame 445 (arm angle 270): the lower bar is in front.
-    Show(445);
-    EXPECT_EQ(M(100, 90), kBarDark);
+    // Where the bar in front crosses the cube, the bar shows: the upper bar at arm angle 90
+    // (frame 265), the lower one at 270 (frame 445).
+    struct Near {
+        int Frame;
+        void (*Bar)(int, int, int, int, int);
+    } nears[] = {{265, DrawRotArmUpper}, {445, DrawRotArmLower}};
+    for (const Near& n : nears) {
+        SCOPED_TRACE("frame " + std::to_string(n.Frame));
+        const int a = ArmAngle(n.Frame);
+        ClearRotMachineBuffer();
+        DrawMouldCube(a, a, 0, kX, kY);
+        const TColor cube = RotMachineBuffer->Canvas()->Pixel(100, 90);
+        ClearRotMachineBuffer();
+        n.Bar(a, 0, 0, kX, kY);
+        const TColor bar = RotMachineBuffer->Canvas()->Pixel(100, 90);
+        ASSERT_NE(cube, clWhite);
+        ASSERT_NE(cube, bar);
+        Show(n.Frame);
+        EXPECT_EQ(M(100, 90), bar);
+    }
 }
 
 TEST_F(RotPage, OvenArrivesGlowsAndLeavesThenTheCoolerComesAndGoes) {
@@ -336,15 +351,21 @@ TEST_F(RotPage, OvenArrivesGlowsAndLeavesThenTheCoolerComesAndGoes) {
         if (c.X >= 12) {
             EXPECT_EQ(M(10, 10), c.Wall) << "top wall";
             EXPECT_EQ(M(10, 170), c.Wall) << "bottom wall";
-            if (c.X >= 137) EXPECT_EQ(M(10, 100), c.Wall) << "back wall";
+            if (c.X >= 137) {
+                EXPECT_EQ(M(10, 100), c.Wall) << "back wall";
+            }
             EXPECT_EQ(M(c.X - 3, 10), c.Wall) << "top wall near its end";
         }
         if (c.X >= 30) {
             EXPECT_EQ(M(30, 30), c.Inside) << "inside";
             EXPECT_EQ(M(30, 150), c.Inside) << "inside";
         }
-        if (c.X >= 0) EXPECT_EQ(M(c.X, 10), clBlack) << "the right end's outline";
-        if (c.X >= -1) EXPECT_EQ(M(c.X + 1, 10), clWhite) << "right of the enclosure";
+        if (c.X >= 0) {
+            EXPECT_EQ(M(c.X, 10), clBlack) << "the right end's outline";
+        }
+        if (c.X >= -1) {
+            EXPECT_EQ(M(c.X + 1, 10), clWhite) << "right of the enclosure";
+        }
         if (c.X < 0) {
             EXPECT_EQ(M(0, 10), clWhite) << "nothing yet or any more";
             EXPECT_EQ(M(0, 100), clWhite);

@@ -208,7 +208,7 @@ TEST(ThreeD, FaceShadeChoosesTheGreyByFaceAndQuadrant) {
             TColor want = (face == c.DarkFace) != c.OthersDark ? dark : light;
             EXPECT_EQ(FaceShade(face, c.Angle), want) << "face " << face << " at " << c.Angle;
         }
-    // The values the arm bars are known to take.
+    // Single cases across the four rules.
     EXPECT_EQ(FaceShade(0, 45), dark);
     EXPECT_EQ(FaceShade(3, 45), light);
     EXPECT_EQ(FaceShade(2, 200), light);
