@@ -37,7 +37,7 @@ std::chrono::nanoseconds FrameWait(int32_t Delay) {
     return std::chrono::nanoseconds((int64_t(Delay) + 1) * 10);
 }
 
-void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot) {
+void PlayFrames(TScrollBar* Bar, int First, int Last, std::optional<int> Final, TProcess Slot) {
     StopAnimation = False32;
     TFrameClock& clock = FrameClock();
     // The step and the delay may change while the run plays: both are read for every frame.
@@ -53,9 +53,9 @@ void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot) 
     }
     // A nested run or a stop has already ended this one; otherwise the last frame is shown even
     // when the step jumped past it, and it too waits for the frame before it to be seen.
-    if (StopAnimation == False32 && Bar->Position() != Final) {
+    if (Final && StopAnimation == False32 && Bar->Position() != *Final) {
         clock.SleepUntil(clock.LastShown + clock.RefreshInterval(Bar));
-        Bar->SetPosition(Final);
+        Bar->SetPosition(*Final);
         clock.LastShown = clock.Now();
     }
     StopAnimation = True32;

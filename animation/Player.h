@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "GlobDecs.h"
 
@@ -12,7 +13,9 @@ class TScrollBar;
 // ProcessDelay[Slot] and one pass of the message queue, so any command (another run, a stop) runs
 // in between. No frame goes to the screen sooner than one refresh after the one before it. A run
 // that was not stopped ends on Final. StopAnimation is False while it plays.
-void PlayFrames(TScrollBar* Bar, int First, int Last, int Final, TProcess Slot);
+// With NoFinalPosition a run stays on the last frame it set.
+void PlayFrames(TScrollBar* Bar, int First, int Last, std::optional<int> Final, TProcess Slot);
+inline constexpr std::nullopt_t NoFinalPosition = std::nullopt;
 // A page's start button: from the frame on view to the bar's last, from 0 when already there.
 void StartFrames(TScrollBar* Bar, TProcess Slot);
 // A page's reset button: ends any run and shows frame 0.

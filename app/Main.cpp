@@ -21,6 +21,9 @@ void InitMain() {
     StopAnimation = True32;
     PageHistory = new TStringList();
     ProcessDelay.fill(0);
+    // A second main window in the same run starts with its stage captions unset.
+    LastRotStageFrame = -1;
+    LastStripStageFrame = -1;
 }
 
 void DoneMain() {
@@ -138,6 +141,16 @@ THandlerTable TMainFrm::Handlers() {
         // Line bending page
 
         // Rotational moulding page
+        {"RotHsbChange", Bind(this, &TMainFrm::RotHsbChange)},
+        {"RotPicPaint", Bind(this, &TMainFrm::RotPicPaint)},
+        {"RotSectPicPaint", Bind(this, &TMainFrm::RotSectPicPaint)},
+        {"RotAllBtnClick", Bind(this, &TMainFrm::RotAllBtnClick)},
+        {"RotResetBtnClick", Bind(this, &TMainFrm::RotResetBtnClick)},
+        {"RotStopBtnClick", Bind(this, &TMainFrm::RotStopBtnClick)},
+        {"RotStep1BtnClick", Bind(this, &TMainFrm::RotStep1BtnClick)},
+        {"RotStep2BtnClick", Bind(this, &TMainFrm::RotStep2BtnClick)},
+        {"RotStep3BtnClick", Bind(this, &TMainFrm::RotStep3BtnClick)},
+        {"RotStep4BtnClick", Bind(this, &TMainFrm::RotStep4BtnClick)},
 
     };
 }
@@ -205,6 +218,7 @@ void TMainFrm::BindComponents() {
     BindCalenderPage();
     BindVacPage();
     BindBlowPage();
+    BindRotPage();
 
 }
 
@@ -224,6 +238,7 @@ void TMainFrm::FormCreate(TObject*) {
     InitBlowMouldShapes();
 
     // rotational moulding caption
+    ShowRotStage(0);
 
     // line bending caption
 

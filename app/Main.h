@@ -268,6 +268,33 @@ public:
     // End of the line bending page
 
     // Rotational moulding page (animation/RotPage.cpp) ---------------------------------------------
+    void RotHsbChange(TObject* Sender);
+    void RotPicPaint(TObject* Sender);
+    void RotSectPicPaint(TObject* Sender);
+    void RotAllBtnClick(TObject* Sender);
+    void RotResetBtnClick(TObject* Sender);
+    void RotStopBtnClick(TObject* Sender);
+    void RotStep1BtnClick(TObject* Sender);
+    void RotStep2BtnClick(TObject* Sender);
+    void RotStep3BtnClick(TObject* Sender);
+    void RotStep4BtnClick(TObject* Sender);
+    void ShowRotStage(int Frame);
+    void BindRotPage();
+    TPanel* RotPnl = nullptr;
+    TPanel* Panel13 = nullptr;
+    TPaintBox* RotPic = nullptr;
+    TPanel* Panel14 = nullptr;
+    TPaintBox* RotSectPic = nullptr;
+    TLabel* Label19 = nullptr;
+    TLabel* RotStatLabel = nullptr;
+    TScrollBar* RotHsb = nullptr;
+    TSpeedButton* RotResetBtn = nullptr;
+    TSpeedButton* RotStep1Btn = nullptr;
+    TSpeedButton* RotStep2Btn = nullptr;
+    TSpeedButton* RotStep3Btn = nullptr;
+    TSpeedButton* RotStep4Btn = nullptr;
+    TSpeedButton* RotAllBtn = nullptr;
+    TSpeedButton* RotStopBtn = nullptr;
     // End of the rotational moulding page
 
 private:

@@ -6,6 +6,7 @@
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
+#include "RotMould.h"
 #include "TopicTest.h"
 #include "puzzle.h"
 
@@ -15,6 +16,7 @@ void InitModules() {
     // ThreeD
 
     // RotMould
+    InitRotMould();
 
     InitExtrude();
     // Injection
@@ -52,5 +54,6 @@ void DoneModules() {
     DoneBlowMold();
 
     // RotMould
+    DoneRotMould();
 
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // One process page: its topic (tab order), its frame bar, its start button and the size of the
-// bitmap its frames are composed in.
+// bitmap its frames are composed in; a page with a second view gives that view's size too.
 struct TPageRow {
     const char* Name;
     int Topic;
     TScrollBar* TMainFrm::*Bar;
     TSpeedButton* TMainFrm::*Start;
     int Width, Height;
+    int Width2 = 0, Height2 = 0;
 };
 
 // Add a page here when it is built.
@@ -45,6 +47,7 @@ const TPageRow kPages[] = {
     {"calendering", 5, &TMainFrm::CalenderHsb, &TMainFrm::CalStartBtn, 320, 167},
     {"vacuum", 3, &TMainFrm::VacHsb, &TMainFrm::VacAllBtn, 301, 190},
     {"blow", 2, &TMainFrm::BlowHsb, &TMainFrm::BlowExBtnAll, 301, 175},
+    {"rotational", 7, &TMainFrm::RotHsb, &TMainFrm::RotAllBtn, 200, 181, 135, 145},
 };
 
 TMainFrm* Frm = nullptr;
@@ -110,15 +113,24 @@ void BM_RenderEveryFrame(benchmark::State& state, size_t row) {
     state.counters["worst_us"] = worst * 1e6;
 }
 
+// Each view: one white fill of its bitmap and one copy of it.
 void BM_Floor(benchmark::State& state, size_t row) {
     const TPageRow& page = kPages[row];
-    TBitmap frame(page.Width, page.Height), target(page.Width, page.Height);
+    struct View {
+        TBitmap Frame, Target;
+        View(int w, int h) : Frame(w, h), Target(w, h) {}
+    };
+    std::vector<std::unique_ptr<View>> views;
+    views.push_back(std::make_unique<View>(page.Width, page.Height));
+    if (page.Width2 > 0) views.push_back(std::make_unique<View>(page.Width2, page.Height2));
     for (auto _ : state) {
         auto t0 = Clock::now();
-        frame.Canvas()->Brush.SetColor(clWhite);
-        frame.Canvas()->FillRect(0, 0, page.Width, page.Height);
-        target.Canvas()->Draw(0, 0, frame);
-        benchmark::DoNotOptimize(target.Bits());
+        for (auto& v : views) {
+            v->Frame.Canvas()->Brush.SetColor(clWhite);
+            v->Frame.Canvas()->FillRect(0, 0, v->Frame.Width(), v->Frame.Height());
+            v->Target.Canvas()->Draw(0, 0, v->Frame);
+            benchmark::DoNotOptimize(v->Target.Bits());
+        }
         Keep(Best[row].Floor, std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }

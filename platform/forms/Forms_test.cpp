@@ -340,6 +340,38 @@ TEST(SpeedButtons, NoClickThroughTheWindowWhileTheButtonOrItsParentIsDisabled) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST(SpeedButtons, AQtClickInsideADisabledParentReachesNoButton) {
+    TForm form(Application);
+    form.SetBounds(0, 0, 200, 100);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(panel);
+    b->SetBounds(10, 10, 40, 40);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    auto click = [&] {
+        QPointF at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->Widget()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->Widget()->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &release);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    panel->SetEnabled(false);
+    ASSERT_TRUE(b->Enabled()) << "the button itself stays enabled";
+    click();
+    EXPECT_EQ(clicks, 1) << "the disabled panel keeps the click from its button";
+    panel->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(DropDownButtons, PressingOpensTheMenu) {
     TForm form(Application);
     auto* menu = new TPopupMenu(&form);

@@ -101,6 +101,14 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_BlowExBtnAll", 16, 16, 4, 1, kKey, dsResource, DrawBlowStartGlyph},
         {"GLYPH_BlowStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawBlowStopGlyph},
         {"PICTURE_BlowImage", 52, 41, 4, 1, kNone, dsResource, DrawBlowExtruderPicture},
+        {"ROTBALL", 62, 62, 4, 1, kNone, dsResource, DrawRotBall},
+        {"GLYPH_RotResetBtn", 16, 16, 4, 1, kKey, dsResource, DrawExResetGlyph},
+        {"GLYPH_RotStep1Btn", 16, 16, 4, 1, kKey, dsResource, DrawRotFillGlyph},
+        {"GLYPH_RotStep2Btn", 16, 16, 4, 1, kKey, dsResource, DrawRotHeatGlyph},
+        {"GLYPH_RotStep3Btn", 16, 16, 4, 1, kKey, dsResource, DrawRotCoolGlyph},
+        {"GLYPH_RotStep4Btn", 16, 16, 4, 1, kKey, dsResource, DrawRotOpenGlyph},
+        {"GLYPH_RotAllBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
+        {"GLYPH_RotStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
     };
     return list;
 }

@@ -128,5 +128,12 @@ void DrawBlowOpenGlyph(TBitmap& b);
 void DrawBlowStartGlyph(TBitmap& b);
 void DrawBlowStopGlyph(TBitmap& b);
 void DrawBlowExtruderPicture(TBitmap& b);
+// The rotational moulding page (Rotational.cpp): the product and four stage-button glyphs; its
+// reset, start and stop buttons take the extrusion page's glyphs.
+void DrawRotBall(TBitmap& b);
+void DrawRotFillGlyph(TBitmap& b);
+void DrawRotHeatGlyph(TBitmap& b);
+void DrawRotCoolGlyph(TBitmap& b);
+void DrawRotOpenGlyph(TBitmap& b);
 
 }  // namespace art

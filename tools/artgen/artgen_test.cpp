@@ -188,6 +188,14 @@ const struct {
     {"GLYPH_BlowExBtnAll", 16, 16, 4},
     {"GLYPH_BlowStopBtn", 32, 16, 4},
     {"PICTURE_BlowImage", 52, 41, 4},
+    {"ROTBALL", 62, 62, 4},
+    {"GLYPH_RotResetBtn", 16, 16, 4},
+    {"GLYPH_RotStep1Btn", 16, 16, 4},
+    {"GLYPH_RotStep2Btn", 16, 16, 4},
+    {"GLYPH_RotStep3Btn", 16, 16, 4},
+    {"GLYPH_RotStep4Btn", 16, 16, 4},
+    {"GLYPH_RotAllBtn", 16, 16, 4},
+    {"GLYPH_RotStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
@@ -293,6 +301,33 @@ TEST_F(ArtworkTest, SplashShowsTheTitleLightOnDark) {
         }
     EXPECT_GT(light, 4000) << "the title lettering";
     EXPECT_GT(dark, light) << "on the dark sky";
+}
+
+TEST_F(ArtworkTest, RotationalBallIsBlueShadedToTheLowerRightWithAHighlightAndOutline) {
+    TBitmap b;
+    b.LoadFromResourceName("ROTBALL");
+    ASSERT_EQ(b.Width(), 62);
+    ASSERT_EQ(b.Height(), 62);
+    TCanvas& c = *b.Canvas();
+    for (TPoint corner : {Point(0, 0), Point(61, 0), Point(0, 61), Point(61, 61)})
+        EXPECT_EQ(c.Pixel(corner.X, corner.Y), clWhite) << "the background at " << corner.X << "," << corner.Y;
+    // Round the rim, the outline; inside it, blue or the dark blue of its shade.
+    for (TPoint rim : {Point(31, 0), Point(0, 31), Point(61, 31), Point(31, 61)})
+        EXPECT_EQ(c.Pixel(rim.X, rim.Y), clBlack) << rim.X << "," << rim.Y;
+    EXPECT_EQ(c.Pixel(31, 31), clBlue) << "the middle";
+    EXPECT_EQ(c.Pixel(17, 14), clWhite) << "the highlight, upper left";
+    auto navy = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += c.Pixel(x, y) == clNavy;
+        return n;
+    };
+    EXPECT_GT(navy(40, 40, 52, 52), 72) << "mostly dark towards the lower right";
+    EXPECT_EQ(navy(10, 10, 30, 30), 0) << "none towards the light";
+    std::set<TColor> inks;
+    for (int y = 0; y < 62; ++y)
+        for (int x = 0; x < 62; ++x) inks.insert(c.Pixel(x, y));
+    EXPECT_EQ(inks, (std::set<TColor>{clWhite, clBlack, clBlue, clNavy}));
 }
 
 }  // namespace
