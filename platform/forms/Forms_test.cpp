@@ -200,74 +200,7 @@ TEST(SpeedButtons, ClickOnlyWhenReleasedInside) {
     EXPECT_EQ(clicks, 1) << "the right button does not click";
 }
 
-TEST(SpeedButtons, NoClickThroughADisabledParent) {
-    TForm form(Application);
-    form.SetBounds(0, 0, 200, 100);
-    auto* panel = new TPanel(&form);
-    panel->SetParent(&form);
-    auto* b = new TSpeedButton(&form);
-    b->SetParent(panel);
-    b->SetBounds(0, 0, 40, 40);
-    int clicks = 0;
-    b->OnClick = [&](TObject*) { ++clicks; };
-    form.Show();
-    auto click = [&] {
-        QPoint at(5, 5);
-        QMouseEvent press(QEvent::MouseButtonPress, at, b->Widget()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(b->Widget(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, b->Widget()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(b->Widget(), &release);
-    };
-    click();
-    EXPECT_EQ(clicks, 1);
-    panel->SetEnabled(false);
-    click();
-    EXPECT_EQ(clicks, 1) << "the panel is disabled";
-    EXPECT_TRUE(b->Enabled()) << "the button keeps its own state";
-    panel->SetEnabled(true);
-    click();
-    EXPECT_EQ(clicks, 2);
-}
-
-TEST(SpeedButtons, TakeNoMouseInputOnADisabledParent) {
-    TForm form(Application);
-    form.SetBounds(0, 0, 200, 100);
-    auto* page = new TPanel(&form);
-    page->SetParent(&form);
-    page->SetBounds(0, 0, 200, 100);
-    auto* b = new TSpeedButton(&form);
-    b->SetParent(page);
-    b->SetBounds(10, 10, 40, 40);
-    int clicks = 0, downs = 0, panelDowns = 0;
-    b->OnClick = [&](TObject*) { ++clicks; };
-    b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
-    page->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++panelDowns; };
-    form.Show();
-    QApplication::processEvents();
-    // A click sent to the window, which Qt routes to the widget under the mouse.
-    auto click = [&] {
-        QWidget* top = form.Widget()->window();
-        QPointF at = b->Widget()->mapTo(top, QPoint(20, 20)), global = top->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &release);
-    };
-    page->SetEnabled(false);
-    click();
-    EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(downs, 0);
-    EXPECT_EQ(panelDowns, 0) << "nor does the disabled page behind it";
-    EXPECT_TRUE(b->Enabled()) << "the button itself is enabled";
-    page->SetEnabled(true);
-    click();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(downs, 1);
-}
-
-TEST(SpeedButtons, AClickThroughTheWindowStopsAtADisabledParent) {
+TEST(SpeedButtons, TakeNoMouseInputWhileTheyOrTheirParentAreDisabled) {
     TForm form(Application);
     form.SetBounds(0, 0, 200, 150);
     auto* panel = new TPanel(&form);
@@ -276,100 +209,46 @@ TEST(SpeedButtons, AClickThroughTheWindowStopsAtADisabledParent) {
     auto* b = new TSpeedButton(&form);
     b->SetParent(panel);
     b->SetBounds(20, 20, 40, 40);
-    int clicks = 0, downs = 0;
+    int clicks = 0, downs = 0, panelDowns = 0;
     b->OnClick = [&](TObject*) { ++clicks; };
     b->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    panel->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++panelDowns; };
     form.Show();
     QApplication::processEvents();
-    // The window finds the widget under the point, as it does for the user's mouse.
-    auto click = [&] {
+    // As the window system delivers a click: to the window, which finds the widget under it; or
+    // straight to the button's widget.
+    auto click = [&](bool throughWindow) {
         QWidget* top = form.Widget()->window();
-        QPointF at(b->Widget()->mapTo(top, QPoint(20, 20)));
-        QPointF global(top->mapToGlobal(at.toPoint()));
+        QObject* to = throughWindow ? static_cast<QObject*>(top->windowHandle()) : b->Widget();
+        const QPointF at = throughWindow ? QPointF(b->Widget()->mapTo(top, QPoint(20, 20))) : QPointF(20, 20);
+        const QPointF global(b->Widget()->mapToGlobal(QPoint(20, 20)));
         QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &press);
+        QApplication::sendEvent(to, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &release);
+        QApplication::sendEvent(to, &release);
     };
-    click();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(downs, 1);
-    panel->SetEnabled(false);
-    click();
-    EXPECT_EQ(clicks, 1) << "the button on a disabled panel takes no click";
-    EXPECT_EQ(downs, 1);
-    panel->SetEnabled(true);
-    click();
-    EXPECT_EQ(clicks, 2);
-    form.Hide();
-}
-
-TEST(SpeedButtons, NoClickThroughTheWindowWhileTheButtonOrItsParentIsDisabled) {
-    TForm form(Application);
-    form.SetBounds(0, 0, 200, 200);
-    auto* panel = new TPanel(&form);
-    panel->SetParent(&form);
-    panel->SetBounds(10, 10, 120, 120);
-    auto* b = new TSpeedButton(&form);
-    b->SetParent(panel);
-    b->SetBounds(20, 20, 40, 40);
-    int clicks = 0;
-    b->OnClick = [&](TObject*) { ++clicks; };
-    form.Show();
-    QApplication::processEvents();
-    // As the window system delivers a click: to the window, which finds the widget under it.
-    auto click = [&] {
-        QWidget* top = b->Widget()->window();
-        const QPointF at(b->Widget()->mapTo(top, QPoint(20, 20))), global(top->mapToGlobal(at.toPoint()));
-        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &release);
+    struct Case {
+        const char* Name;
+        bool PanelEnabled, ButtonEnabled;
+        int Clicks;
+    } cases[] = {
+        {"both enabled", true, true, 1},
+        {"the panel disabled", false, true, 0},
+        {"the button disabled", true, false, 0},
+        {"both enabled again", true, true, 1},
     };
-    click();
-    EXPECT_EQ(clicks, 1);
-    panel->SetEnabled(false);
-    click();
-    EXPECT_EQ(clicks, 1) << "the parent is disabled";
-    panel->SetEnabled(true);
-    b->SetEnabled(false);
-    click();
-    EXPECT_EQ(clicks, 1) << "the button is disabled";
-    b->SetEnabled(true);
-    click();
-    EXPECT_EQ(clicks, 2);
-}
-
-TEST(SpeedButtons, AQtClickInsideADisabledParentReachesNoButton) {
-    TForm form(Application);
-    form.SetBounds(0, 0, 200, 100);
-    auto* panel = new TPanel(&form);
-    panel->SetParent(&form);
-    panel->SetBounds(0, 0, 100, 100);
-    auto* b = new TSpeedButton(&form);
-    b->SetParent(panel);
-    b->SetBounds(10, 10, 40, 40);
-    int clicks = 0;
-    b->OnClick = [&](TObject*) { ++clicks; };
-    form.Show();
-    auto click = [&] {
-        QPointF at(20, 20);
-        QMouseEvent press(QEvent::MouseButtonPress, at, b->Widget()->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(b->Widget(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, b->Widget()->mapToGlobal(at.toPoint()), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(b->Widget(), &release);
-    };
-    click();
-    EXPECT_EQ(clicks, 1);
-    panel->SetEnabled(false);
-    ASSERT_TRUE(b->Enabled()) << "the button itself stays enabled";
-    click();
-    EXPECT_EQ(clicks, 1) << "the disabled panel keeps the click from its button";
-    panel->SetEnabled(true);
-    click();
-    EXPECT_EQ(clicks, 2);
+    for (bool throughWindow : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (throughWindow ? ", through the window" : ", to the button"));
+            panel->SetEnabled(c.PanelEnabled);
+            b->SetEnabled(c.ButtonEnabled);
+            EXPECT_EQ(b->Enabled(), c.ButtonEnabled) << "the button keeps its own state";
+            clicks = downs = panelDowns = 0;
+            click(throughWindow);
+            EXPECT_EQ(clicks, c.Clicks);
+            EXPECT_EQ(downs, c.Clicks);
+            if (c.Clicks == 0) EXPECT_EQ(panelDowns, 0) << "nor does anything behind the button";
+        }
 }
 
 TEST(DropDownButtons, PressingOpensTheMenu) {
