@@ -93,6 +93,14 @@ THandlerTable TMainFrm::Handlers() {
         {"ExPicPaint", Bind(this, &TMainFrm::ExPicPaint)},
         {"PipePicPaint", Bind(this, &TMainFrm::PipePicPaint)},
         // Injection moulding page
+        {"ResetBtnClick", Bind(this, &TMainFrm::ResetBtnClick)},
+        {"FeedBtnClick", Bind(this, &TMainFrm::FeedBtnClick)},
+        {"InjectBtnClick", Bind(this, &TMainFrm::InjectBtnClick)},
+        {"InjOpenMoldBtnClick", Bind(this, &TMainFrm::InjOpenMoldBtnClick)},
+        {"AllBtnClick", Bind(this, &TMainFrm::AllBtnClick)},
+        {"InjectStopBtnClick", Bind(this, &TMainFrm::InjectStopBtnClick)},
+        {"InjectProgHsbChange", Bind(this, &TMainFrm::InjectProgHsbChange)},
+        {"InjectPicPaint", Bind(this, &TMainFrm::InjectPicPaint)},
 
         // Blow moulding page
 
@@ -168,6 +176,7 @@ void TMainFrm::BindComponents() {
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
     BindExtrudePage();
     // The other process pages, in page order.
+    BindInjectionPage();
 
 }
 
@@ -192,6 +201,7 @@ void TMainFrm::FormCreate(TObject*) {
     // compression moulding caption
 
     // injection moulding caption
+    ShowInjectionStage(0);
 
     // blow moulding caption
 

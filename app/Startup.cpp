@@ -2,6 +2,7 @@
 
 #include "Extrude.h"
 #include "GlobDecs.h"
+#include "Injection.h"
 #include "Main.h"
 #include "TopicTest.h"
 #include "puzzle.h"
@@ -15,6 +16,7 @@ void InitModules() {
 
     InitExtrude();
     // Injection
+    InitInjection();
 
     // BlowMold
 

@@ -137,6 +137,18 @@ static QPoint MousePoint(QWidget* w, const QMouseEvent* m) {
 bool TControlGlue::eventFilter(QObject* watched, QEvent* e) {
     if (watched != Control->Widget()) return false;
     switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            // Filters see the input of a widget that a disabled parent disables; Qt itself drops it.
+            if (!Control->Widget()->isEnabled()) return false;
+            break;
+        default:
+            break;
+    }
+    switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);
             TMouseButton b;

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QAction>
 #include <QTimer>
 #include <QScreen>
@@ -195,6 +196,36 @@ TEST(SpeedButtons, ClickOnlyWhenReleasedInside) {
     b->MouseDown(mbRight, 0, 5, 5);
     b->MouseUp(mbRight, 0, 5, 5);
     EXPECT_EQ(clicks, 1) << "the right button does not click";
+}
+
+TEST(SpeedButtons, AMouseClickOnADisabledParentReachesNothing) {
+    TForm form(Application);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 100, 100);
+    auto* b = new TSpeedButton(&form);
+    b->SetParent(panel);
+    b->SetBounds(0, 0, 40, 40);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    auto click = [&] {
+        QPointF at(5, 5);
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->Widget()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->Widget()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b->Widget(), &release);
+    };
+    click();
+    EXPECT_EQ(clicks, 1);
+    panel->SetEnabled(false);
+    click();
+    EXPECT_EQ(clicks, 1) << "the button is enabled, its parent is not";
+    panel->SetEnabled(true);
+    click();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(DropDownButtons, PressingOpensTheMenu) {

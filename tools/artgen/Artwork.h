@@ -102,4 +102,14 @@ void DrawExMotorPicture(TBitmap& b);
 void DrawExCoolingPicture(TBitmap& b);
 void DrawExDrainPicture(TBitmap& b);
 
+// The injection moulding page (Injection.cpp); its reset, start and stop glyphs are the extrusion
+// page's.
+void DrawLightGreyBrush(TBitmap& b);
+void DrawGranuleBrush(TBitmap& b);
+void DrawGradientFill(TBitmap& b);
+void DrawNozzleBackground(TBitmap& b);
+void DrawFeedGlyph(TBitmap& b);
+void DrawInjectGlyph(TBitmap& b);
+void DrawOpenMouldGlyph(TBitmap& b);
+
 }  // namespace art

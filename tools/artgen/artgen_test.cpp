@@ -163,6 +163,16 @@ const struct {
     {"#13", 8, 8, 4},
     {"#14", 8, 8, 4},
     {"#15", 8, 8, 4},
+    {"LGBRUSH", 8, 8, 4},
+    {"INJBRUSH", 8, 8, 4},
+    {"GRADFILL", 154, 4, 4},
+    {"NOZZLE", 90, 51, 4},
+    {"GLYPH_ResetBtn", 16, 16, 4},
+    {"GLYPH_FeedBtn", 16, 16, 4},
+    {"GLYPH_SpeedButton1", 16, 16, 4},
+    {"GLYPH_InjOpenMoldBtn", 16, 16, 4},
+    {"GLYPH_AllBtn", 16, 16, 4},
+    {"GLYPH_InjectStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
