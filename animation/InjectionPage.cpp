@@ -78,7 +78,8 @@ void TMainFrm::ShowInjectionStage(int Frame) {
         caption = "The moulding is ejected from the mould";
     else
         return;
-    InjStatLabel->SetCaption(caption);
+    // The same caption again needs no repaint: a run sets it on every frame.
+    if (InjStatLabel->Caption() != caption) InjStatLabel->SetCaption(caption);
 }
 
 void TMainFrm::DrawInjectionFrame(int Frame) {

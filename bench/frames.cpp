@@ -37,6 +37,7 @@ struct TPageRow {
 // Add a page here when it is built.
 const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
+    {"injection", 1, &TMainFrm::InjectProgHsb, &TMainFrm::AllBtn, 301, 147},
 };
 
 TMainFrm* Frm = nullptr;
