@@ -315,6 +315,23 @@ TEST_F(InjectionPage, EveryFrameCoversBothPictures) {
     }
 }
 
+TEST_F(InjectionPage, ABrokenPictureRaisesOutOfTheFrameAfterTheMachineIsShown) {
+    // A close-up background that cannot be decoded, found before the program's own.
+    static const uint8_t kBroken[] = {'B', 'M', 0, 0};
+    static const TResourceEntry kEntries[] = {{"NOZZLE", kBroken, sizeof kBroken}};
+    static const TResourceTable kTable = {kEntries, 1};
+    Show(300);
+    Mark(F->InjectPic);
+    Mark(F->Nozzlepic);
+    RegisterResources(kTable);
+    EXPECT_THROW(F->DrawInjectionFrame(301), EInvalidGraphic);
+    UnregisterResources(kTable);
+    EXPECT_EQ(Count(Machine(), clFuchsia), 0) << "the machine went on screen first";
+    EXPECT_EQ(Count(CloseUp(), clFuchsia), 90 * 51) << "the close-up did not";
+    F->DrawInjectionFrame(301);
+    EXPECT_EQ(Count(CloseUp(), clFuchsia), 0);
+}
+
 // Brushes ------------------------------------------------------------------------------------------
 
 TEST_F(InjectionPage, PatternsFillOnlyTheirShapesAlignedToTheCanvasOrigin) {
