@@ -97,6 +97,14 @@ THandlerTable TMainFrm::Handlers() {
         {"ExPicPaint", Bind(this, &TMainFrm::ExPicPaint)},
         {"PipePicPaint", Bind(this, &TMainFrm::PipePicPaint)},
         // Injection moulding page
+        {"ResetBtnClick", Bind(this, &TMainFrm::ResetBtnClick)},
+        {"FeedBtnClick", Bind(this, &TMainFrm::FeedBtnClick)},
+        {"InjectBtnClick", Bind(this, &TMainFrm::InjectBtnClick)},
+        {"InjOpenMoldBtnClick", Bind(this, &TMainFrm::InjOpenMoldBtnClick)},
+        {"AllBtnClick", Bind(this, &TMainFrm::AllBtnClick)},
+        {"InjectStopBtnClick", Bind(this, &TMainFrm::InjectStopBtnClick)},
+        {"InjectProgHsbChange", Bind(this, &TMainFrm::InjectProgHsbChange)},
+        {"InjectPicPaint", Bind(this, &TMainFrm::InjectPicPaint)},
 
         // Blow moulding page
         {"BlowExBtn1Click", Bind(this, &TMainFrm::BlowExBtn1Click)},
@@ -219,6 +227,7 @@ void TMainFrm::BindComponents() {
     BindVacPage();
     BindBlowPage();
     BindRotPage();
+    BindInjectionPage();
 
 }
 
@@ -246,6 +255,7 @@ void TMainFrm::FormCreate(TObject*) {
     ShowCompStage(0);
 
     // injection moulding caption
+    ShowInjectionStage(0);
 
     // blow moulding caption
     ShowBlowStage(0);

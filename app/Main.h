@@ -162,6 +162,30 @@ public:
     // End of the extrusion page ---------------------------------------------------------------
 
     // Injection moulding page (animation/InjectionPage.cpp) ---------------------------------------------
+    void ResetBtnClick(TObject* Sender);
+    void FeedBtnClick(TObject* Sender);
+    void InjectBtnClick(TObject* Sender);
+    void InjOpenMoldBtnClick(TObject* Sender);
+    void AllBtnClick(TObject* Sender);
+    void InjectStopBtnClick(TObject* Sender);
+    void InjectProgHsbChange(TObject* Sender);
+    void InjectPicPaint(TObject* Sender);
+    void ShowInjectionStage(int Frame);
+    // Draws the machine on InjectPic and the mould close-up on Nozzlepic; nothing outside 0..545.
+    void DrawInjectionFrame(int Frame);
+    void BindInjectionPage();
+    TPanel* InjectPnl = nullptr;
+    TPaintBox* InjectPic = nullptr;
+    TPaintBox* Nozzlepic = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* InjStatLabel = nullptr;
+    TScrollBar* InjectProgHsb = nullptr;
+    TSpeedButton* ResetBtn = nullptr;
+    TSpeedButton* FeedBtn = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TSpeedButton* InjOpenMoldBtn = nullptr;
+    TSpeedButton* AllBtn = nullptr;
+    TSpeedButton* InjectStopBtn = nullptr;
     // End of the injection moulding page
 
     // Blow moulding page (animation/BlowPage.cpp) ---------------------------------------------

@@ -5,6 +5,7 @@
 #include "BlowMold.h"
 #include "Extrude.h"
 #include "GlobDecs.h"
+#include "Injection.h"
 #include "Main.h"
 #include "RotMould.h"
 #include "TopicTest.h"
@@ -20,6 +21,7 @@ void InitModules() {
 
     InitExtrude();
     // Injection
+    InitInjection();
 
     // BlowMold
 

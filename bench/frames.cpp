@@ -48,6 +48,7 @@ const TPageRow kPages[] = {
     {"vacuum", 3, &TMainFrm::VacHsb, &TMainFrm::VacAllBtn, 301, 190},
     {"blow", 2, &TMainFrm::BlowHsb, &TMainFrm::BlowExBtnAll, 301, 175},
     {"rotational", 7, &TMainFrm::RotHsb, &TMainFrm::RotAllBtn, 200, 181, 135, 145},
+    {"injection", 1, &TMainFrm::InjectProgHsb, &TMainFrm::AllBtn, 301, 147},
 };
 
 TMainFrm* Frm = nullptr;

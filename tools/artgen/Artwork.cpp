@@ -109,6 +109,16 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_RotStep4Btn", 16, 16, 4, 1, kKey, dsResource, DrawRotOpenGlyph},
         {"GLYPH_RotAllBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
         {"GLYPH_RotStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
+        {"LGBRUSH", 8, 8, 4, 1, kNone, dsResource, DrawLightGreyBrush},
+        {"INJBRUSH", 8, 8, 4, 1, kNone, dsResource, DrawGranuleBrush},
+        {"GRADFILL", 154, 4, 4, 1, kNone, dsResource, DrawGradientFill},
+        {"NOZZLE", 90, 51, 4, 1, kNone, dsResource, DrawNozzleBackground},
+        {"GLYPH_ResetBtn", 16, 16, 4, 1, kKey, dsResource, DrawExResetGlyph},
+        {"GLYPH_FeedBtn", 16, 16, 4, 1, kKey, dsResource, DrawFeedGlyph},
+        {"GLYPH_SpeedButton1", 16, 16, 4, 1, kKey, dsResource, DrawInjectGlyph},
+        {"GLYPH_InjOpenMoldBtn", 16, 16, 4, 1, kKey, dsResource, DrawOpenMouldGlyph},
+        {"GLYPH_AllBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
+        {"GLYPH_InjectStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
     };
     return list;
 }

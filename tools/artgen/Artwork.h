@@ -135,5 +135,14 @@ void DrawRotFillGlyph(TBitmap& b);
 void DrawRotHeatGlyph(TBitmap& b);
 void DrawRotCoolGlyph(TBitmap& b);
 void DrawRotOpenGlyph(TBitmap& b);
+// The injection moulding page (Injection.cpp); its reset, start and stop glyphs are the extrusion
+// page's.
+void DrawLightGreyBrush(TBitmap& b);
+void DrawGranuleBrush(TBitmap& b);
+void DrawGradientFill(TBitmap& b);
+void DrawNozzleBackground(TBitmap& b);
+void DrawFeedGlyph(TBitmap& b);
+void DrawInjectGlyph(TBitmap& b);
+void DrawOpenMouldGlyph(TBitmap& b);
 
 }  // namespace art

@@ -196,6 +196,16 @@ const struct {
     {"GLYPH_RotStep4Btn", 16, 16, 4},
     {"GLYPH_RotAllBtn", 16, 16, 4},
     {"GLYPH_RotStopBtn", 32, 16, 4},
+    {"LGBRUSH", 8, 8, 4},
+    {"INJBRUSH", 8, 8, 4},
+    {"GRADFILL", 154, 4, 4},
+    {"NOZZLE", 90, 51, 4},
+    {"GLYPH_ResetBtn", 16, 16, 4},
+    {"GLYPH_FeedBtn", 16, 16, 4},
+    {"GLYPH_SpeedButton1", 16, 16, 4},
+    {"GLYPH_InjOpenMoldBtn", 16, 16, 4},
+    {"GLYPH_AllBtn", 16, 16, 4},
+    {"GLYPH_InjectStopBtn", 32, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
