@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 
 #include "Dialogs.h"
@@ -287,6 +292,165 @@ TEST(CompiledQuestionFile, HoldsEnoughSoundQuestionsOnEveryTopic) {
     EXPECT_TRUE(hidesAnswers);
     EXPECT_TRUE(twoTopics);
 }
+
+// Where a bank's right answers stand, which a test-wise student reads instead of the questions: how
+// often a multiple-choice question's right answer is the longest (no offered answer longer), and how
+// often it stands in each place among the offered answers, counted separately for text and picture
+// questions and for each number of answers offered.
+struct TAnswerShape {
+    int Choices = 0;
+    int Longest = 0;
+    std::map<std::pair<bool, int>, std::vector<int>> Places;  // (picture, answers offered) -> count per place
+};
+
+TAnswerShape ShapeOf(const TStringList& questions) {
+    TAnswerShape shape;
+    for (int i = 0; i < questions.Count(); ++i) {
+        const auto* q = static_cast<const TQuestion*>(questions.Objects(i));
+        if (q->FKind == qkTextPicture) continue;
+        const bool picture = q->FKind != qkMultipleChoice;
+        std::vector<int> offered;
+        for (int a = 0; a < q->AnswerCount(); ++a)
+            if (!picture || q->GetAnswerFlag(a)) offered.push_back(a);
+        const auto right = std::find(offered.begin(), offered.end(), q->FCorrectAnswer);
+        if (right == offered.end()) continue;  // unsound; the test above fails on it
+        std::vector<int>& places = shape.Places[{picture, int(offered.size())}];
+        places.resize(offered.size());
+        ++places[size_t(right - offered.begin())];
+        if (picture) continue;
+        ++shape.Choices;
+        const size_t length = q->GetAnswer(q->FCorrectAnswer).size();
+        shape.Longest += std::none_of(offered.begin(), offered.end(),
+                                      [&](int a) { return q->GetAnswer(a).size() > length; });
+    }
+    return shape;
+}
+
+// The bounds a bank must keep, one line for each it breaks: the right answer is the longest in at
+// most 40 % of the multiple-choice questions, and each place holds the right answer within 10
+// percentage points of an even share of the questions offering that many answers.
+std::vector<std::string> GiveAways(const TAnswerShape& shape) {
+    std::vector<std::string> broken;
+    if (shape.Longest * 10 > shape.Choices * 4)
+        broken.push_back("the right answer is the longest in " + std::to_string(shape.Longest) + " of " +
+                         std::to_string(shape.Choices) + " multiple-choice questions");
+    for (const auto& [group, places] : shape.Places) {
+        const int k = group.second;
+        int n = 0;
+        for (int c : places) n += c;
+        for (int p = 0; p < k; ++p)
+            if (std::abs(10 * k * places[size_t(p)] - 10 * n) > k * n)  // |c/n - 1/k| > 1/10
+                broken.push_back(std::string(group.first ? "picture" : "multiple-choice") + " questions with " +
+                                 std::to_string(k) + " answers: " + std::to_string(places[size_t(p)]) + " of " +
+                                 std::to_string(n) + " right in place " + std::to_string(p + 1));
+    }
+    return broken;
+}
+
+std::string Describe(const TAnswerShape& shape) {
+    std::ostringstream s;
+    s << "right answer longest in " << shape.Longest << " of " << shape.Choices << " multiple-choice questions";
+    for (const auto& [group, places] : shape.Places) {
+        s << "; " << (group.first ? "picture" : "multiple-choice") << " questions with " << group.second
+          << " answers, right by place:";
+        for (int c : places) s << " " << c;
+    }
+    return s.str();
+}
+
+TEST(CompiledQuestionFile, GivesNoAnswerAwayByItsLengthOrPlace) {
+    InitTopicTest();
+    TScriptedResponder dialogs;
+    TStringList all;
+    LoadQuestions(all, CompiledQuestionFile(), {});
+    const TAnswerShape shape = ShapeOf(all);
+    for (int i = 0; i < all.Count(); ++i) delete all.Objects(i);
+    ::testing::Test::RecordProperty("answer_shape", Describe(shape));
+    std::printf("%s\n", Describe(shape).c_str());
+    EXPECT_GE(shape.Choices, 100);
+    for (const std::string& b : GiveAways(shape)) ADD_FAILURE() << b;
+}
+
+// Banks that give their answers away, and the edges of the bounds.
+struct ShapeCase {
+    const char* Name;
+    std::vector<Bytes> Records;
+    std::vector<std::string> Broken;
+};
+
+// A multiple-choice record with four answers, the right one in place right; longest makes it as long
+// as the longest wrong one, and a tie counts as the longest, for the length still gives it away.
+Bytes Choice(int right, bool longest) {
+    std::vector<std::string> texts = {"bbbb", "cccc", "dddd", "eeee"};
+    texts[size_t(right)] = longest ? "aaaa" : "aaa";
+    QstBytes r = QstBytes().Head(0, 0, 1).Str("q").I32(4);
+    for (const std::string& t : texts) r.Str(t).U8(0);
+    return r.I32(right).B;
+}
+
+// A picture record whose right answer is the place'th offered answer, after a hidden one.
+Bytes Picture(int place) {
+    QstBytes r = QstBytes().Head(1, 0, 1).I32(5).Str("hidden").U8(0);
+    for (int a = 0; a < 4; ++a) r.Str("p").U8(1);
+    return r.I32(1 + place).Picture(Bytes{}).B;
+}
+
+// A multiple-choice record whose right answer is not the longest.
+Bytes Plain(int right) { return Choice(right, false); }
+
+// count records made by make(arg), for each {count, arg}.
+std::vector<Bytes> Records(std::initializer_list<std::pair<int, int>> counts, Bytes (*make)(int)) {
+    std::vector<Bytes> out;
+    for (auto [n, arg] : counts)
+        for (int i = 0; i < n; ++i) out.push_back(make(arg));
+    return out;
+}
+
+// Twenty questions, the right answer in each place in turn and, in the first longest of them, tied longest.
+std::vector<Bytes> EvenChoices(int longest) {
+    std::vector<Bytes> out;
+    for (int i = 0; i < 20; ++i) out.push_back(Choice(i % 4, i < longest));
+    return out;
+}
+
+std::vector<Bytes> Join(std::vector<Bytes> a, const std::vector<Bytes>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class AnswerShapeBounds : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(AnswerShapeBounds, BreakOnlyWhereTheBankGivesItsAnswersAway) {
+    InitTopicTest();
+    QstBytes file = QstFile(int64_t(GetParam().Records.size()));
+    for (const Bytes& r : GetParam().Records) file.Raw(r);
+    TMemoryStream stream(file.B);
+    TStringList list;
+    ReadQuestions(list, stream, {});
+    const TAnswerShape shape = ShapeOf(list);
+    for (int i = 0; i < list.Count(); ++i) delete list.Objects(i);
+    EXPECT_EQ(GiveAways(shape), GetParam().Broken) << Describe(shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuestionBank, AnswerShapeBounds,
+    ::testing::Values(
+        ShapeCase{"EvenAndLongestInTwoFifths", EvenChoices(8), {}},
+        ShapeCase{"LongestInOneMoreThanTwoFifths", EvenChoices(9),
+                  {"the right answer is the longest in 9 of 20 multiple-choice questions"}},
+        // 20 questions: an even share is 5, and 10 points either side are 3 and 7.
+        ShapeCase{"PlacesAtTheEdgesOfTheirShare", Records({{7, 0}, {3, 1}, {5, 2}, {5, 3}}, Plain), {}},
+        ShapeCase{"OnePlaceOverItsShare", Records({{8, 0}, {4, 1}, {4, 2}, {4, 3}}, Plain),
+                  {"multiple-choice questions with 4 answers: 8 of 20 right in place 1"}},
+        ShapeCase{"OnePlaceUnderItsShare", Records({{6, 0}, {6, 1}, {6, 2}, {2, 3}}, Plain),
+                  {"multiple-choice questions with 4 answers: 2 of 20 right in place 4"}},
+        // Picture questions are counted apart, by offered place: the hidden answer takes none.
+        ShapeCase{"PicturePlacesAmongTheOfferedAnswers",
+                  Join(EvenChoices(0), Records({{3, 0}, {3, 1}, {3, 2}, {1, 3}}, Picture)),
+                  {"picture questions with 4 answers: 1 of 10 right in place 4"}},
+        ShapeCase{"PicturesSpreadEvenly",
+                  Join(EvenChoices(0), Records({{3, 0}, {2, 1}, {2, 2}, {3, 3}}, Picture)), {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // A valid file with every kind and every picture format, for the mutations below.
 Bytes FuzzSeed() {
