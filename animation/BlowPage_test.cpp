@@ -19,19 +19,6 @@ const char* const kClosed = "The mould is closed";
 const char* const kBlown = "Air is blown in to inflate the parison";
 const char* const kOpen = "Mould opens and the moulding is removed";
 
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
-
-std::vector<TColor> Pixels(const TBitmap& b) {
-    std::vector<TColor> v;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) v.push_back(b.Canvas()->Pixel(x, y));
-    return v;
-}
-
 struct BlowPage : ProcessPage {
     BlowPage() : ProcessPage(2, &TMainFrm::BlowHsb) {}
     const TBitmap& Picture() const { return F->BlowPic->Buffer(); }
@@ -175,7 +162,7 @@ TEST_F(BlowPage, AirInWordsStandBesideTheArrowWhileAirIsBlown) {
 TEST_F(BlowPage, FramesOutsideTheRangeAreWhite) {
     for (int f : {-1, 404, -1000, 100000}) {
         F->DrawBlowMoldFrame(f);
-        for (TColor c : Pixels(Picture())) ASSERT_EQ(c, clWhite) << "frame " << f;
+        for (TColor c : AllPixels(Picture())) ASSERT_EQ(c, clWhite) << "frame " << f;
     }
 }
 
@@ -184,7 +171,7 @@ TEST_F(BlowPage, EveryFrameRendersAndShowsTheMould) {
         SCOPED_TRACE("frame " + std::to_string(f));
         ASSERT_NO_THROW(F->DrawBlowMoldFrame(f));
         ASSERT_NO_THROW(F->ShowBlowStage(f));
-        std::vector<TColor> v = Pixels(Picture());
+        std::vector<TColor> v = AllPixels(Picture());
         const bool mould = std::count(v.begin(), v.end(), clYellow) > 0;
         EXPECT_EQ(mould, f >= 0 && f <= 403);
         if (f < 0 || f > 403) {
@@ -294,16 +281,16 @@ TEST_F(BlowPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
     Park(403);
     Application->ProcessMessagesHook = [&] {
         int f = Bar->Position();
-        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {Pixels(Picture()), Caption()};
+        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {AllPixels(Picture()), Caption()};
     };
     Press(F->BlowExBtnAll);
     ASSERT_EQ(played.size(), frames.size());
-    played[403] = {Pixels(Picture()), Caption()};
+    played[403] = {AllPixels(Picture()), Caption()};
     for (auto& [f, seen] : played) {
         Bar->Bar()->setValue(f == 200 ? 0 : 200);  // as a user drags the thumb
         Bar->Bar()->setValue(f);
         ASSERT_EQ(Bar->Position(), f);
-        EXPECT_TRUE(Pixels(Picture()) == seen.first) << "picture at frame " << f;
+        EXPECT_TRUE(AllPixels(Picture()) == seen.first) << "picture at frame " << f;
         EXPECT_EQ(Caption(), seen.second) << "caption at frame " << f;
     }
 }
@@ -341,13 +328,7 @@ TEST_F(BlowPage, RepaintsDrawThePictureOnlyWhileNoRunPlays) {
 
 TEST_F(BlowPage, PageIsLaidOutWithItsControls) {
     TTabSheet* page = F->Tabs[3];
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    const std::vector<TPlace> places = {
         {F->BlowPnl, page, Bounds(3, 3, 367, 227), "BlowPnl", ""},
         {F->BlowPic, F->BlowPnl, Bounds(29, 44, 301, 175), "", ""},
         {F->BlowImage, F->BlowPnl, Bounds(154, 3, 52, 41), "", ""},
@@ -362,13 +343,7 @@ TEST_F(BlowPage, PageIsLaidOutWithItsControls) {
         {F->BlowExBtnAll, page, Bounds(284, 284, 55, 45), "start", "start|Start the animation from the current position."},
         {F->BlowStopBtn, page, Bounds(340, 284, 55, 45), "stop", "stop|Stop the animation"},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        EXPECT_EQ(p.Control->Caption(), p.Caption);
-        EXPECT_EQ(p.Control->Hint, p.Hint);
-    }
+    ExpectPlaces(places);
     EXPECT_EQ(page->Caption(), "Blow moulding");
     EXPECT_FALSE(page->TabVisible);
     EXPECT_FALSE(page->Enabled()) << "disabled in this edition";
@@ -431,32 +406,10 @@ TEST_F(BlowPage, ExtruderHeadsWallsMeetTheTubeBelowIt) {
 // Topic 2 through the tab strip, then a click on the page's start button, both as real events.
 struct BlowPageAsMet : BlowPage {
     BlowPageAsMet() { ChooseTopic = false; }
-    static void Click(QWidget* w, QPoint at) {
-        QPointF p(at), g(w->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    }
-    // A click at the middle of a control, delivered to its window as the window system delivers it.
-    static void ClickThroughTheWindow(TControl* c) {
-        QWidget* top = c->Widget()->window();
-        const QPoint at = c->Widget()->mapTo(top, QPoint(c->Width() / 2, c->Height() / 2));
-        QWidget* under = top->childAt(at);
-        ASSERT_TRUE(under == c->Widget() || c->Widget()->isAncestorOf(under)) << "the control is under the pointer";
-        QPointF p(at), g(top->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, p, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &release);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(BlowPageAsMet, ChoosingTheTopicShowsFrameZeroWithAnEmptyCaption) {
-    const TRect tab = F->TabCtrl->TabRect(2);
-    Click(F->TabCtrl->Widget(), QPoint(tab.Left + 5, tab.Top + 5));
-    QApplication::processEvents();
+    ClickTopicTab(2);
     ASSERT_EQ(CurrentProcess, pcBlow);
     ASSERT_EQ(F->MainPC->ActivePage(), F->Tabs[3]);
     const QImage screen = F->Tabs[3]->Widget()->grab().toImage();
@@ -465,7 +418,7 @@ TEST_F(BlowPageAsMet, ChoosingTheTopicShowsFrameZeroWithAnEmptyCaption) {
     TBitmap want(301, 175);
     DrawBlowMould(*want.Canvas(), 60, 240);
     DrawParisonTube(*want.Canvas(), 10, 0);
-    EXPECT_TRUE(Pixels(Picture()) == Pixels(want));
+    EXPECT_TRUE(AllPixels(Picture()) == AllPixels(want));
     const QPoint origin = F->BlowPic->Widget()->mapTo(F->Tabs[3]->Widget(), QPoint(0, 0));
     for (auto [x, y] : {std::pair{60, 15}, {240, 15}, {140, 5}, {145, 137}, {100, 100}}) {
         const TColor c = want.Canvas()->Pixel(x, y);

@@ -31,12 +31,6 @@ const struct {
 
 using TPixelSet = std::set<std::pair<int, int>>;
 
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
-
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
            std::equal(a.Bits(), a.Bits() + size_t(a.Width()) * size_t(a.Height()), b.Bits());
@@ -498,13 +492,7 @@ TEST_F(CalenderPage, PageIsLaidOutWithItsControls) {
     EXPECT_EQ(page->Caption(), "Calendering");
     EXPECT_FALSE(page->TabVisible);
     EXPECT_FALSE(page->Enabled()) << "disabled in this edition";
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    const std::vector<TPlace> places = {
         {F->CalRestBtn, page, Bounds(4, 258, 50, 45), "reset", "reset|Reset to the start of the animation."},
         {F->CalStartBtn, page, Bounds(55, 258, 50, 45), "start", "start|Start the animation from the current position;"},
         {F->CalStopBtn, page, Bounds(106, 258, 50, 45), "stop", "stop|Stop the animation"},
@@ -514,13 +502,7 @@ TEST_F(CalenderPage, PageIsLaidOutWithItsControls) {
         {F->CalenderHsb, page, Bounds(11, 228, 328, 15), "",
          "scroll frames|Use the scroll bar to scroll through the animation a frame at a time"},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        EXPECT_EQ(p.Control->Caption(), p.Caption);
-        EXPECT_EQ(p.Control->Hint, p.Hint);
-    }
+    ExpectPlaces(places);
     const struct {
         TSpeedButton* Button;
         int GlyphWidth, Glyphs;
@@ -551,21 +533,8 @@ TEST_F(CalenderPage, PageIsLaidOutWithItsControls) {
 // The page as the program shows it: chosen through the tab strip, clicked with the mouse.
 struct CalenderPageOnScreen : CalenderPage {
     CalenderPageOnScreen() { ChooseTopic = false; }
-    // A left click at (x, y) of the control, sent to its window so Qt routes it as it routes a user's.
-    static void Click(TControl* c, int x, int y) {
-        QWidget* top = c->Widget()->window();
-        QPointF at = c->Widget()->mapTo(top, QPoint(x, y));
-        QPointF global = top->mapToGlobal(at);
-        QWindow* window = top->windowHandle();
-        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &release);
-        QApplication::processEvents();
-    }
     void ChooseCalendering() {
-        TRect tab = F->TabCtrl->TabRect(5);
-        Click(F->TabCtrl, tab.Left + 5, tab.Top + 5);
+        ClickTopicTab(5);
     }
 };
 
@@ -587,15 +556,15 @@ TEST_F(CalenderPageOnScreen, ChoosingTheTopicShowsFrameZeroAndTheKey) {
 TEST_F(CalenderPageOnScreen, AClickOnTheDisabledPageChangesNothing) {
     ChooseCalendering();
     Park(0);
-    Click(F->CalStartBtn, 25, 20);
-    Click(F->CalenderHsb, 320, 7);  // the bar's right arrow
+    ClickThroughTheWindow(F->CalStartBtn, 25, 20);
+    ClickThroughTheWindow(F->CalenderHsb, 320, 7);  // the bar's right arrow
     EXPECT_EQ(Bar->Position(), 0);
     EXPECT_TRUE(Shown.empty());
     EXPECT_EQ(Pumps, 0) << "no run started";
     EXPECT_EQ(StopAnimation, True32);
     // The same click reaches the button once the page takes input.
     F->Tabs[6]->SetEnabled(true);
-    Click(F->CalStartBtn, 25, 20);
+    ClickThroughTheWindow(F->CalStartBtn, 25, 20);
     EXPECT_EQ(Shown, Frames(1, kLast));
     EXPECT_EQ(Bar->Position(), kLast);
 }

@@ -11,13 +11,6 @@ constexpr TColor kCold = 0x80FFFF, kHot = 0x0000FF, kInsulation = 0x80FF80, kPow
                  kMoulding = 0xFF0000, kRam = 0xE2E2E2, kGuide = 0xC0C0C0;
 constexpr int kLast = 667;
 
-std::vector<TColor> Pixels(const TBitmap& b) {
-    std::vector<TColor> v;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) v.push_back(b.Canvas()->Pixel(x, y));
-    return v;
-}
-
 // Frame f as the renderer leaves it in its buffer (drawn onto a bitmap of its own).
 TColor Rendered(int f, int x, int y) {
     TBitmap target(300, 151);
@@ -28,7 +21,7 @@ TColor Rendered(int f, int x, int y) {
 std::vector<TColor> FramePixels(int f) {
     TBitmap target(300, 151);
     DrawCompMoldFrame(*target.Canvas(), f);
-    return Pixels(*CompMoldBuffer);
+    return AllPixels(*CompMoldBuffer);
 }
 
 struct CompPage : ProcessPage {
@@ -189,7 +182,7 @@ TEST_F(CompPage, EveryFrameIsComposedInTheBufferAndCopiedWhole) {
         target.Canvas()->Brush.SetColor(clFuchsia);
         target.Canvas()->FillRect(0, 0, 300, 151);
         DrawCompMoldFrame(*target.Canvas(), f);
-        ASSERT_TRUE(Pixels(target) == Pixels(*CompMoldBuffer)) << "frame " << f;
+        ASSERT_TRUE(AllPixels(target) == AllPixels(*CompMoldBuffer)) << "frame " << f;
         // The lower plate is in every frame of the script.
         ASSERT_EQ(target.Canvas()->Pixel(160, 145), f < 0 || f > kLast ? clWhite : kInsulation) << "frame " << f;
     }
@@ -274,12 +267,6 @@ TEST_F(CompPage, CaptionIsEmptyOnceTheWindowIsBuilt) {
 
 // The buttons --------------------------------------------------------------------------------
 
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
-
 TEST_F(CompPage, EachButtonPlaysItsRange) {
     struct Case {
         const char* Name;
@@ -361,16 +348,16 @@ TEST_F(CompPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
     Park(0);
     Application->ProcessMessagesHook = [&] {
         int f = Bar->Position();
-        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {Pixels(F->CompPic->Buffer()), Caption()};
+        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {AllPixels(F->CompPic->Buffer()), Caption()};
     };
     Press(F->CompBtn4);
     ASSERT_EQ(played.size(), frames.size());
-    played[kLast] = {Pixels(F->CompPic->Buffer()), Caption()};
+    played[kLast] = {AllPixels(F->CompPic->Buffer()), Caption()};
     for (auto& [f, shown] : played) {
         Bar->Bar()->setValue(f == 300 ? 0 : 300);  // as a user drags the thumb
         Bar->Bar()->setValue(f);
         ASSERT_EQ(Bar->Position(), f);
-        EXPECT_TRUE(Pixels(F->CompPic->Buffer()) == shown.first) << "picture at frame " << f;
+        EXPECT_TRUE(AllPixels(F->CompPic->Buffer()) == shown.first) << "picture at frame " << f;
         EXPECT_EQ(Caption(), shown.second) << "caption at frame " << f;
     }
 }
@@ -382,7 +369,7 @@ TEST_F(CompPage, ChoosingTheTopicShowsFrameZeroWithAnEmptyCaption) {
     EXPECT_EQ(F->MainPC->ActivePage(), F->Tabs[5]);
     EXPECT_EQ(Bar->Position(), 0);
     EXPECT_GT(F->CompPic->PaintCount(), 0);
-    EXPECT_TRUE(Pixels(F->CompPic->Buffer()) == FramePixels(0));
+    EXPECT_TRUE(AllPixels(F->CompPic->Buffer()) == FramePixels(0));
     EXPECT_EQ(Caption(), "");
 }
 
@@ -405,19 +392,10 @@ TEST_F(CompPage, PressHeadLabelShowsTheSilverShapeThroughIt) {
 }
 
 TEST_F(CompPage, AClickOnTheDisabledPageChangesNothing) {
-    auto click = [&](TSpeedButton* b) {
-        QPoint at(b->Width() / 2, b->Height() / 2);
-        QWidget* w = b->Widget();
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-        QApplication::processEvents();
-    };
     EXPECT_FALSE(F->Tabs[5]->Enabled());
     Park(0);
     for (TSpeedButton* b : {F->CompBtn4, F->CompBtn3, F->CompBtn1, F->CompBtn2}) {
-        click(b);
+        ClickThroughTheWindow(b);
         EXPECT_TRUE(Shown.empty()) << b->Name;
         EXPECT_EQ(Bar->Position(), 0) << b->Name;
     }
@@ -425,19 +403,13 @@ TEST_F(CompPage, AClickOnTheDisabledPageChangesNothing) {
     EXPECT_EQ(Caption(), "");
     // The same click reaches the page once it is enabled: the run plays to the end.
     F->Tabs[5]->SetEnabled(true);
-    click(F->CompBtn4);
+    ClickThroughTheWindow(F->CompBtn4);
     EXPECT_EQ(Bar->Position(), kLast);
     EXPECT_EQ(Shown, Frames(1, kLast));
 }
 
 TEST_F(CompPage, PageIsLaidOutWithItsControls) {
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    const std::vector<TPlace> places = {
         {F->CompPnl, F->Tabs[5], Bounds(4, 4, 419, 210), "CompPnl", ""},
         {F->CompPic, F->CompPnl, Bounds(51, 34, 300, 151), "", ""},
         {F->Shape1, F->CompPnl, Bounds(119, 3, 185, 31), "", ""},
@@ -451,13 +423,7 @@ TEST_F(CompPage, PageIsLaidOutWithItsControls) {
         {F->CompBtn4, F->Tabs[5], Bounds(252, 260, 60, 45), "start", "start|Start the animation from the current position."},
         {F->CompStopBtn, F->Tabs[5], Bounds(313, 260, 60, 45), "stop", "stop|Stop the animation"},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        EXPECT_EQ(p.Control->Caption(), p.Caption);
-        EXPECT_EQ(p.Control->Hint, p.Hint);
-    }
+    ExpectPlaces(places);
     struct Label {
         TLabel* Control;
         int Left, Top;

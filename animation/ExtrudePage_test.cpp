@@ -224,13 +224,7 @@ TEST_F(ExtrusionFrames, RepaintsDrawTheMachineOnlyWhileNoRunPlays) {
 }
 
 TEST_F(ExtrusionFrames, PageIsLaidOutWithItsControls) {
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    const std::vector<TPlace> places = {
         {F->ExResetBtn, F->Tabs[1], Bounds(4, 264, 55, 45), "reset", "Reset to start of process"},
         {F->ExStartBtn, F->Tabs[1], Bounds(60, 264, 55, 45), "start", "start|Start extrusion process"},
         {F->ExStopBtn, F->Tabs[1], Bounds(116, 264, 55, 45), "stop", "stop|Stop the animation"},
@@ -243,13 +237,7 @@ TEST_F(ExtrusionFrames, PageIsLaidOutWithItsControls) {
         {F->ExtrudeHsb, F->Tabs[1], Bounds(6, 234, 172, 15), "",
          "scroll frames|Use the scroll bar to scroll through the animation a frame at a time"},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        EXPECT_EQ(p.Control->Caption(), p.Caption);
-        EXPECT_EQ(p.Control->Hint, p.Hint);
-    }
+    ExpectPlaces(places);
     EXPECT_EQ(F->Label11->Caption(), "heater");
     EXPECT_EQ(F->Label11->BoundsRect().Left, 189);
     EXPECT_EQ(F->Label18->Caption(), "hopper");

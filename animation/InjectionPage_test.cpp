@@ -7,21 +7,8 @@
 
 namespace {
 
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
-
-std::vector<TColor> Pixels(const TBitmap& b) {
-    std::vector<TColor> v;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) v.push_back(b.Canvas()->Pixel(x, y));
-    return v;
-}
-
 int Count(const TBitmap& b, TColor c) {
-    const std::vector<TColor> v = Pixels(b);
+    const std::vector<TColor> v = AllPixels(b);
     return int(std::count(v.begin(), v.end(), c));
 }
 
@@ -261,10 +248,10 @@ TEST_F(InjectionPage, TheScrewAndTheDriveTurnWithTheFrame) {
 
 TEST_F(InjectionPage, TheCoolingMouldIsTheFullMouldingOfFrame426) {
     Show(426);
-    const std::vector<TColor> full = Pixels(CloseUp());
+    const std::vector<TColor> full = AllPixels(CloseUp());
     for (int f = 427; f <= 480; ++f) {
         Show(f);
-        ASSERT_TRUE(Pixels(CloseUp()) == full) << "frame " << f;
+        ASSERT_TRUE(AllPixels(CloseUp()) == full) << "frame " << f;
     }
 }
 
@@ -465,10 +452,10 @@ TEST_F(InjectionPage, RepaintsRedrawBothPicturesOnlyWhileNoRunPlays) {
     Uncover();
     EXPECT_EQ(Count(Machine(), clFuchsia), 0);
     EXPECT_EQ(Count(CloseUp(), clFuchsia), 0);
-    const std::vector<TColor> machine = Pixels(Machine()), closeUp = Pixels(CloseUp());
+    const std::vector<TColor> machine = AllPixels(Machine()), closeUp = AllPixels(CloseUp());
     Show(304);
-    EXPECT_TRUE(Pixels(Machine()) == machine) << "frame 304 on view again";
-    EXPECT_TRUE(Pixels(CloseUp()) == closeUp);
+    EXPECT_TRUE(AllPixels(Machine()) == machine) << "frame 304 on view again";
+    EXPECT_TRUE(AllPixels(CloseUp()) == closeUp);
 }
 
 TEST_F(InjectionPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
@@ -478,17 +465,17 @@ TEST_F(InjectionPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
     Park(545);
     Application->ProcessMessagesHook = [&] {
         int f = Bar->Position();
-        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {Pixels(Machine()), Pixels(CloseUp())};
+        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {AllPixels(Machine()), AllPixels(CloseUp())};
     };
     Press(F->AllBtn);
     ASSERT_EQ(played.size(), frames.size());
-    played[545] = {Pixels(Machine()), Pixels(CloseUp())};
+    played[545] = {AllPixels(Machine()), AllPixels(CloseUp())};
     for (auto& [f, pictures] : played) {
         Bar->Bar()->setValue(f == 300 ? 0 : 300);  // as a user drags the thumb
         Bar->Bar()->setValue(f);
         ASSERT_EQ(Bar->Position(), f);
-        EXPECT_TRUE(Pixels(Machine()) == pictures.first) << "machine at frame " << f;
-        EXPECT_TRUE(Pixels(CloseUp()) == pictures.second) << "close-up at frame " << f;
+        EXPECT_TRUE(AllPixels(Machine()) == pictures.first) << "machine at frame " << f;
+        EXPECT_TRUE(AllPixels(CloseUp()) == pictures.second) << "close-up at frame " << f;
     }
 }
 
@@ -497,21 +484,16 @@ TEST_F(InjectionPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
 TEST_F(InjectionPageUnchosen, ChoosingTheTopicShowsFrameZeroAndAClickOnTheDisabledPageDoesNothing) {
     EXPECT_EQ(F->InjStatLabel->Caption(), "") << "cleared when the window was made";
     // The tab strip, clicked as a user does.
-    TRect tab = F->TabCtrl->TabRect(1);
-    QPointF at(tab.Left + 5, tab.Top + 5);
-    QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(F->TabCtrl->Widget(), &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(F->TabCtrl->Widget(), &up);
+    ClickTopicTab(1);
     ASSERT_EQ(CurrentProcess, pcInject);
     ASSERT_EQ(F->MainPC->ActivePage(), F->Tabs[2]);
     F->Tabs[2]->Widget()->grab();
-    const std::vector<TColor> machine = Pixels(Machine()), closeUp = Pixels(CloseUp());
+    const std::vector<TColor> machine = AllPixels(Machine()), closeUp = AllPixels(CloseUp());
     EXPECT_EQ(Bar->Position(), 0);
     EXPECT_EQ(F->InjStatLabel->Caption(), "");
     F->DrawInjectionFrame(0);
-    EXPECT_TRUE(Pixels(Machine()) == machine) << "the machine at frame 0";
-    EXPECT_TRUE(Pixels(CloseUp()) == closeUp) << "the close-up at frame 0";
+    EXPECT_TRUE(AllPixels(Machine()) == machine) << "the machine at frame 0";
+    EXPECT_TRUE(AllPixels(CloseUp()) == closeUp) << "the close-up at frame 0";
 
     // The start button under the mouse: the page is disabled, so nothing plays.
     ASSERT_FALSE(F->Tabs[2]->Enabled());
@@ -536,13 +518,7 @@ TEST_F(InjectionPageUnchosen, ChoosingTheTopicShowsFrameZeroAndAClickOnTheDisabl
 }
 
 TEST_F(InjectionPage, PageIsLaidOutWithItsControls) {
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    const std::vector<TPlace> places = {
         {F->InjectPnl, F->Tabs[2], Bounds(3, 3, 418, 197), nullptr, ""},
         {F->InjectPic, F->InjectPnl, Bounds(93, 36, 301, 147), nullptr, ""},
         {F->Nozzlepic, F->InjectPnl, Bounds(3, 86, 90, 51), nullptr, ""},
@@ -556,17 +532,8 @@ TEST_F(InjectionPage, PageIsLaidOutWithItsControls) {
         {F->AllBtn, F->Tabs[2], Bounds(251, 268, 60, 45), "start", "start|Start the animation from the current position."},
         {F->InjectStopBtn, F->Tabs[2], Bounds(313, 268, 60, 45), "stop", "stop|Stop the animation"},
     };
-    for (const Place& p : places) {
-        ASSERT_NE(p.Control, nullptr);
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        if (p.Caption) {
-            EXPECT_EQ(p.Control->Caption(), p.Caption);
-        }
-        EXPECT_EQ(p.Control->Hint, p.Hint);
-        EXPECT_EQ(p.Control->Tag, 0);
-    }
+    ExpectPlaces(places);
+    for (const TPlace& p : places) EXPECT_EQ(p.Control->Tag, 0) << p.Control->Name;
     for (TSpeedButton* b : {F->ResetBtn, F->FeedBtn, F->SpeedButton1, F->InjOpenMoldBtn, F->AllBtn, F->InjectStopBtn}) {
         EXPECT_TRUE(b->ShowHint()) << b->Name;
         EXPECT_EQ(b->Layout, blGlyphTop) << b->Name;

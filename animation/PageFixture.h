@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QScrollBar>
 #include <QSlider>
 #include <functional>
@@ -16,6 +18,21 @@
 #include "Main.h"
 #include "Resources.h"
 #include "Startup.h"
+
+// The frames from..to, every step-th.
+inline std::vector<int> Frames(int from, int to, int step = 1) {
+    std::vector<int> v;
+    for (int f = from; f <= to; f += step) v.push_back(f);
+    return v;
+}
+
+// Every pixel of a bitmap, row by row.
+inline std::vector<TColor> AllPixels(const TBitmap& b) {
+    std::vector<TColor> v;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) v.push_back(b.Canvas()->Pixel(x, y));
+    return v;
+}
 
 // A page is its topic's index (tab strip order, 0..7) and its frame scroll bar.
 struct ProcessPage : ::testing::Test {
@@ -66,6 +83,44 @@ struct ProcessPage : ::testing::Test {
     }
     // What a paint box shows: its backing bitmap.
     static TColor PixelOf(TPaintBox* box, int x, int y) { return box->Buffer().Canvas()->Pixel(x, y); }
+    // A left click at (x, y) of a control (its middle when not given), delivered to its window as the
+    // window system delivers a user's click, so Qt finds the widget under the point.
+    static void ClickThroughTheWindow(TControl* c, int x = -1, int y = -1) {
+        QWidget* top = c->Widget()->window();
+        const QPoint at = c->Widget()->mapTo(top, QPoint(x < 0 ? c->Width() / 2 : x, y < 0 ? c->Height() / 2 : y));
+        QWidget* under = top->childAt(at);
+        ASSERT_TRUE(under == c->Widget() || c->Widget()->isAncestorOf(under)) << c->Name << " is under the pointer";
+        const QPointF local(at), global(top->mapToGlobal(at));
+        QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &release);
+        QApplication::processEvents();
+    }
+    // The topic's tab of the tab strip, clicked the same way.
+    void ClickTopicTab(int topic) {
+        const TRect tab = F->TabCtrl->TabRect(topic);
+        ClickThroughTheWindow(F->TabCtrl, tab.Left + 5, tab.Top + 5);
+    }
+    // Where a control of a page lies: its parent and bounds, its caption (nullptr: not checked) and hint.
+    struct TPlace {
+        TControl* Control;
+        TWinControl* Parent;
+        TRect Bounds;
+        const char* Caption;
+        const char* Hint;
+    };
+    static void ExpectPlaces(const std::vector<TPlace>& places) {
+        for (const TPlace& p : places) {
+            ASSERT_NE(p.Control, nullptr);
+            SCOPED_TRACE(p.Control->Name);
+            EXPECT_EQ(p.Control->Parent(), p.Parent);
+            EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
+            if (p.Caption) EXPECT_EQ(p.Control->Caption(), p.Caption);
+            EXPECT_EQ(p.Control->Hint, p.Hint);
+        }
+    }
 
     const int Topic;
     TScrollBar* TMainFrm::*const BarOf;

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
-
 TEST_F(ExtrusionPage, StartPlaysFromTheFrameOnViewToTheLast) {
     struct Case {
         int From, Step;

@@ -742,27 +742,10 @@ TEST_F(RotPage, PageIsLaidOutWithItsControls) {
 // The window as a user meets it: no topic chosen yet.
 struct RotPageFirstVisit : RotPage {
     RotPageFirstVisit() { ChooseTopic = false; }
-    // A left click where a user would press, delivered to the window and routed by Qt.
-    void ClickThroughTheWindow(QWidget* target) {
-        QWidget* top = F->Widget()->window();
-        const QPoint at = target->mapTo(top, QPoint(target->width() / 2, target->height() / 2));
-        ASSERT_EQ(top->childAt(at), target) << "the click lands on the control";
-        const QPointF local(at), global(top->mapToGlobal(at));
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(top->windowHandle(), &release);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(RotPageFirstVisit, ChoosingTheTopicShowsFrameZeroAndItsButtonsTakeNoClick) {
-    TRect tab = F->TabCtrl->TabRect(7);
-    QPointF at(tab.Left + 5, tab.Top + 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(F->TabCtrl->Widget(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(F->TabCtrl->Widget(), &release);
+    ClickTopicTab(7);
     QApplication::processEvents();
     ASSERT_EQ(CurrentProcess, pcRotMold);
     ASSERT_EQ(F->MainPC->ActivePage(), F->Tabs[8]);
@@ -773,7 +756,7 @@ TEST_F(RotPageFirstVisit, ChoosingTheTopicShowsFrameZeroAndItsButtonsTakeNoClick
     EXPECT_EQ(Caption(), "");
 
     // The page is disabled: a click on start reaches no button.
-    ClickThroughTheWindow(F->RotAllBtn->Widget());
+    ClickThroughTheWindow(F->RotAllBtn);
     EXPECT_TRUE(Shown.empty());
     EXPECT_EQ(Pumps, 0);
     EXPECT_EQ(Bar->Position(), 0);
@@ -782,7 +765,7 @@ TEST_F(RotPageFirstVisit, ChoosingTheTopicShowsFrameZeroAndItsButtonsTakeNoClick
     // The same click on an enabled page starts the run (and a stop ends it at once).
     F->Tabs[8]->SetEnabled(true);
     Script = {{2, [&] { StopAnimation = True32; }}};
-    ClickThroughTheWindow(F->RotAllBtn->Widget());
+    ClickThroughTheWindow(F->RotAllBtn);
     EXPECT_EQ(Shown, (std::vector<int>{1}));
 }
 

@@ -22,12 +22,6 @@ const char* const kCaptions[] = {
     "The platen is lowered and the moulding removed",
 };
 
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
-
 // The rise D of the mould's top over point i, as the steps of the mould are laid out.
 int MouldRise(int i) {
     struct Step {
@@ -474,13 +468,7 @@ TEST_F(VacPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
 
 TEST_F(VacPage, PageIsLaidOutWithItsControls) {
     TTabSheet* page = F->Tabs[4];
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    const std::vector<TPlace> places = {
         {F->VacPnl, page, Bounds(9, 2, 335, 203), "VacPnl", ""},
         {F->VacPic, F->VacPnl, Bounds(16, 5, 301, 190), "", ""},
         {F->VacStatLabel, page, Bounds(9, 210, 333, 16), nullptr, ""},
@@ -493,22 +481,16 @@ TEST_F(VacPage, PageIsLaidOutWithItsControls) {
         {F->VacAllBtn, page, Bounds(291, 265, 55, 50), "start", "start|Start the animation from the current position."},
         {F->VacStopBtn, page, Bounds(348, 265, 55, 50), "stop", "stop|Stop the animation"},
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        if (p.Caption) {
-            EXPECT_EQ(p.Control->Caption(), p.Caption);
-        }
-        EXPECT_EQ(p.Control->Hint, p.Hint);
+    ExpectPlaces(places);
+    for (const TPlace& p : places)
         if (auto* b = dynamic_cast<TSpeedButton*>(p.Control)) {
+            SCOPED_TRACE(b->Name);
             EXPECT_TRUE(b->ShowHint());
             EXPECT_EQ(b->Layout, blGlyphTop);
             EXPECT_EQ(b->NumGlyphs, b == F->VacStopBtn ? 2 : 1);
             EXPECT_EQ(b->Glyph().Width(), 16 * b->NumGlyphs);
             EXPECT_TRUE(bool(b->OnClick));
         }
-    }
     EXPECT_EQ(page->Caption(), "Vacuum forming");
     EXPECT_FALSE(page->Enabled()) << "disabled in this edition";
     EXPECT_FALSE(page->TabVisible);
@@ -533,19 +515,6 @@ TEST_F(VacPage, PageIsLaidOutWithItsControls) {
 // The page as a user meets it: the window just started, no topic chosen yet.
 struct VacPageAtStart : VacPage {
     VacPageAtStart() { ChooseTopic = false; }
-    // A left click through the window system's route: the window finds the widget under the point.
-    void ClickThroughTheWindow(TControl* c) {
-        QWidget* top = F->Widget()->window();
-        QWindow* window = top->windowHandle();
-        ASSERT_NE(window, nullptr);
-        const QPointF at = QPointF(c->Widget()->mapTo(top, QPoint(c->Width() / 2, c->Height() / 2)));
-        const QPointF global = QPointF(top->mapToGlobal(at.toPoint()));
-        QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &release);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(VacPageAtStart, ChoosingTheTopicShowsFrameZeroAndTheDisabledPageTakesNoClick) {
