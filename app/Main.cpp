@@ -20,6 +20,7 @@ void InitMain() {
     StopAnimation = True32;
     PageHistory = new TStringList();
     ProcessDelay.fill(0);
+    LastStripStageFrame = -1;
 }
 
 void DoneMain() {
@@ -111,6 +112,14 @@ THandlerTable TMainFrm::Handlers() {
         // Calendering page
 
         // Line bending page
+        {"StripResetBtnClick", Bind(this, &TMainFrm::StripResetBtnClick)},
+        {"StripMarkBtnClick", Bind(this, &TMainFrm::StripMarkBtnClick)},
+        {"SrtipHeatBtnClick", Bind(this, &TMainFrm::SrtipHeatBtnClick)},
+        {"StripbendBtnClick", Bind(this, &TMainFrm::StripbendBtnClick)},
+        {"StripStartBtnClick", Bind(this, &TMainFrm::StripStartBtnClick)},
+        {"StripStopBtnClick", Bind(this, &TMainFrm::StripStopBtnClick)},
+        {"StripBendHsbChange", Bind(this, &TMainFrm::StripBendHsbChange)},
+        {"StripPicPaint", Bind(this, &TMainFrm::StripPicPaint)},
 
         // Rotational moulding page
 
@@ -177,6 +186,7 @@ void TMainFrm::BindComponents() {
     BindExtrudePage();
     // The other process pages, in page order.
     BindCompPage();
+    BindStripPage();
 
 }
 
@@ -197,6 +207,7 @@ void TMainFrm::FormCreate(TObject*) {
     // rotational moulding caption
 
     // line bending caption
+    ShowStripStage(0);
 
     // compression moulding caption
     ShowCompStage(0);

@@ -4,6 +4,7 @@
 #include "Extrude.h"
 #include "GlobDecs.h"
 #include "Main.h"
+#include "Stripbend.h"
 #include "TopicTest.h"
 #include "puzzle.h"
 
@@ -25,6 +26,7 @@ void InitModules() {
     InitCompMold();
 
     // Stripbend
+    InitStripbend();
 
     // Calender
 
@@ -40,6 +42,7 @@ void DoneModules() {
     // Calender
 
     // Stripbend
+    DoneStripbend();
 
     // CompMold
     DoneCompMold();

@@ -42,6 +42,7 @@ struct TPageRow {
 const TPageRow kPages[] = {
     {"extrusion", 0, &TMainFrm::ExtrudeHsb, &TMainFrm::ExStartBtn, 260, 140},
     {"compression", 4, &TMainFrm::CompMoldHsb, &TMainFrm::CompBtn4, 300, 151},
+    {"line bending", 6, &TMainFrm::StripBendHsb, &TMainFrm::StripStartBtn, 310, 231},
 };
 
 TMainFrm* Frm = nullptr;

@@ -81,6 +81,14 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_CompBtn3", 28, 22, 4, 1, kKey, dsResource, DrawCompRemoveGlyph},
         {"GLYPH_CompBtn4", 16, 16, 4, 1, kKey, dsResource, DrawCompStartGlyph},
         {"GLYPH_CompStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawCompStopGlyph},
+        // The line-bending page.
+        {"WOOD2", 141, 94, 4, 1, kNone, dsResource, DrawWoodPicture},
+        {"GRAYBRUSH", 8, 8, 4, 1, kNone, dsResource, DrawGrayBrush},
+        {"GLYPH_StripResetBtn", 20, 20, 4, 1, kKey, dsResource, DrawStripResetGlyph},
+        {"GLYPH_StripMarkBtn", 48, 20, 4, 2, kKey, dsResource, DrawStripMarkGlyph},
+        {"GLYPH_SrtipHeatBtn", 24, 20, 4, 1, kKey, dsResource, DrawStripHeatGlyph},
+        {"GLYPH_StripbendBtn", 24, 20, 4, 1, kKey, dsResource, DrawStripBendGlyph},
+        {"GLYPH_StripStartBtn", 16, 16, 4, 1, kKey, dsResource, DrawStripStartGlyph},
     };
     return list;
 }

@@ -110,4 +110,13 @@ void DrawCompRemoveGlyph(TBitmap& b);
 void DrawCompStartGlyph(TBitmap& b);
 void DrawCompStopGlyph(TBitmap& b);
 
+// The line-bending page (LineBending.cpp): the former's wood, the heater's pattern, the glyphs.
+void DrawWoodPicture(TBitmap& b);
+void DrawGrayBrush(TBitmap& b);
+void DrawStripResetGlyph(TBitmap& b);
+void DrawStripMarkGlyph(TBitmap& b);
+void DrawStripHeatGlyph(TBitmap& b);
+void DrawStripBendGlyph(TBitmap& b);
+void DrawStripStartGlyph(TBitmap& b);
+
 }  // namespace art

@@ -169,6 +169,13 @@ const struct {
     {"GLYPH_CompBtn3", 28, 22, 4},
     {"GLYPH_CompBtn4", 16, 16, 4},
     {"GLYPH_CompStopBtn", 32, 16, 4},
+    {"WOOD2", 141, 94, 4},
+    {"GRAYBRUSH", 8, 8, 4},
+    {"GLYPH_StripResetBtn", 20, 20, 4},
+    {"GLYPH_StripMarkBtn", 48, 20, 4},
+    {"GLYPH_SrtipHeatBtn", 24, 20, 4},
+    {"GLYPH_StripbendBtn", 24, 20, 4},
+    {"GLYPH_StripStartBtn", 16, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
