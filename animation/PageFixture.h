@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "FakeFrameClock.h"
@@ -66,6 +69,95 @@ struct ProcessPage : ::testing::Test {
     }
     // What a paint box shows: its backing bitmap.
     static TColor PixelOf(TPaintBox* box, int x, int y) { return box->Buffer().Canvas()->Pixel(x, y); }
+    // A user's click through Qt's own mouse events, so that a disabled page can keep it away.
+    static void ClickThroughQt(TSpeedButton* b) {
+        QPoint at(b->Width() / 2, b->Height() / 2);
+        QWidget* w = b->Widget();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+        QApplication::processEvents();
+    }
+    // The caption a control of the main window has in its layout, before the window changes it.
+    static std::string LayoutCaption(const std::string& control) {
+        const TResourceEntry& e = FindResource("LAYOUT_MainFrm");
+        TLayoutObject top = ParseLayout(std::string(reinterpret_cast<const char*>(e.Data), e.Size), "MainFrm");
+        std::function<const TLayoutObject*(const TLayoutObject&)> find = [&](const TLayoutObject& o) -> const TLayoutObject* {
+            if (o.Name == control) return &o;
+            for (const TLayoutObject& c : o.Children)
+                if (const TLayoutObject* r = find(c)) return r;
+            return nullptr;
+        };
+        const TLayoutObject* found = find(top);
+        if (!found) ADD_FAILURE() << control << " is not in the layout";
+        std::string caption;
+        if (found)
+            for (auto& [name, value] : found->Properties)
+                if (name == "Caption") caption = value.Text;
+        return caption;
+    }
+    // Frames from..to by step.
+    static std::vector<int> FrameRange(int from, int to, int step = 1) {
+        std::vector<int> v;
+        for (int f = from; f <= to; f += step) v.push_back(f);
+        return v;
+    }
+    // A button pressed with the bar on frame `from` and the given frame step plays `shown` and ends
+    // on `final` with no run left.
+    void ExpectRun(TSpeedButton* button, int from, int step, const std::vector<int>& shown, int final) {
+        Park(from);
+        FrameStep = step;
+        Press(button);
+        EXPECT_EQ(Shown, shown);
+        EXPECT_EQ(Bar->Position(), final);
+        EXPECT_EQ(StopAnimation, True32);
+    }
+    // What the page shows: its pictures' pixels and its caption, for comparing.
+    struct TLook {
+        std::vector<TColor> Pixels;
+        std::string Caption;
+        bool operator==(const TLook&) const = default;
+    };
+    // Each of `frames` (and the last) looks the same when the start button's run from frame 0 reaches
+    // it as when a user drags the bar's thumb there from `away`.
+    void ExpectDragLooksLikePlay(TSpeedButton* start, const std::vector<int>& frames, int away,
+                                 const std::function<TLook()>& look) {
+        std::map<int, TLook> played;
+        Park(0);
+        Application->ProcessMessagesHook = [&] {
+            int f = Bar->Position();
+            if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = look();
+        };
+        Press(start);
+        ASSERT_EQ(played.size(), frames.size());
+        played[Bar->Max()] = look();
+        for (auto& [f, shown] : played) {
+            Bar->Bar()->setValue(f == away ? 0 : away);
+            Bar->Bar()->setValue(f);
+            ASSERT_EQ(Bar->Position(), f);
+            const TLook now = look();
+            EXPECT_TRUE(now.Pixels == shown.Pixels) << "picture at frame " << f;
+            EXPECT_EQ(now.Caption, shown.Caption) << "caption at frame " << f;
+        }
+    }
+    // Where a control of the page lies, what it says and what its hint says.
+    struct TPlace {
+        TControl* Control;
+        TWinControl* Parent;
+        TRect Bounds;
+        const char* Caption;
+        const char* Hint;
+    };
+    static void ExpectPlaces(std::initializer_list<TPlace> places) {
+        for (const TPlace& p : places) {
+            SCOPED_TRACE(p.Control->Name);
+            EXPECT_EQ(p.Control->Parent(), p.Parent);
+            EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
+            EXPECT_EQ(p.Control->Caption(), p.Caption);
+            EXPECT_EQ(p.Control->Hint, p.Hint);
+        }
+    }
 
     const int Topic;
     TScrollBar* TMainFrm::*const BarOf;

@@ -1,4 +1,3 @@
-#include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -124,12 +123,6 @@ struct StripPage : ProcessPage {
         F->Tabs[7]->Widget()->grab();
     }
 };
-
-std::vector<int> Frames(int from, int to, int step = 1) {
-    std::vector<int> v;
-    for (int f = from; f <= to; f += step) v.push_back(f);
-    return v;
-}
 
 // The module --------------------------------------------------------------------------------------
 
@@ -637,20 +630,7 @@ TEST_F(StripPage, CaptionNamesTheStageOfTheFrameOnView) {
 
 TEST_F(StripPage, CaptionIsEmptyOnceTheWindowIsBuilt) {
     // The layout carries a placeholder the window clears.
-    const TResourceEntry& e = FindResource("LAYOUT_MainFrm");
-    TLayoutObject top = ParseLayout(std::string(reinterpret_cast<const char*>(e.Data), e.Size), "MainFrm");
-    std::function<const TLayoutObject*(const TLayoutObject&)> find = [&](const TLayoutObject& o) -> const TLayoutObject* {
-        if (o.Name == "StripStatLabel") return &o;
-        for (const TLayoutObject& c : o.Children)
-            if (const TLayoutObject* r = find(c)) return r;
-        return nullptr;
-    };
-    const TLayoutObject* label = find(top);
-    ASSERT_NE(label, nullptr);
-    std::string placeholder;
-    for (auto& [name, value] : label->Properties)
-        if (name == "Caption") placeholder = value.Text;
-    EXPECT_EQ(placeholder, "StripStatLabel");
+    EXPECT_EQ(LayoutCaption("StripStatLabel"), "StripStatLabel");
     EXPECT_EQ(Caption(), "");
     EXPECT_EQ(LastStripStageFrame, 0);
 }
@@ -702,26 +682,21 @@ TEST_F(StripPage, EachButtonPlaysItsRange) {
         std::vector<int> Shown;
         int Final;
     } cases[] = {
-        {"mark from 0", &TMainFrm::StripMarkBtn, 0, 1, Frames(1, 250), 250},
-        {"mark from the end", &TMainFrm::StripMarkBtn, kLast, 1, Frames(1, 250), 250},
-        {"heat from the middle of the marking", &TMainFrm::SrtipHeatBtn, 100, 1, Frames(251, 928), 928},
-        {"bend ends back on 1360", &TMainFrm::StripbendBtn, 0, 1, Frames(929, kLast), 1360},
-        {"start from 1360 plays to the end", &TMainFrm::StripStartBtn, 1360, 1, Frames(1361, kLast), kLast},
-        {"start at the end replays from 0", &TMainFrm::StripStartBtn, kLast, 1, Frames(0, kLast), kLast},
-        {"mark with step 4 ends on 250", &TMainFrm::StripMarkBtn, 0, 4, Frames(1, 249, 4), 250},
-        {"bend with step 2", &TMainFrm::StripbendBtn, 0, 2, Frames(929, kLast, 2), 1360},
+        {"mark from 0", &TMainFrm::StripMarkBtn, 0, 1, FrameRange(1, 250), 250},
+        {"mark from the end", &TMainFrm::StripMarkBtn, kLast, 1, FrameRange(1, 250), 250},
+        {"heat from the middle of the marking", &TMainFrm::SrtipHeatBtn, 100, 1, FrameRange(251, 928), 928},
+        {"bend ends back on 1360", &TMainFrm::StripbendBtn, 0, 1, FrameRange(929, kLast), 1360},
+        {"start from 1360 plays to the end", &TMainFrm::StripStartBtn, 1360, 1, FrameRange(1361, kLast), kLast},
+        {"start at the end replays from 0", &TMainFrm::StripStartBtn, kLast, 1, FrameRange(0, kLast), kLast},
+        {"mark with step 4 ends on 250", &TMainFrm::StripMarkBtn, 0, 4, FrameRange(1, 249, 4), 250},
+        {"bend with step 2", &TMainFrm::StripbendBtn, 0, 2, FrameRange(929, kLast, 2), 1360},
     };
     cases[3].Shown.push_back(1360);
     cases[6].Shown.push_back(250);
     cases[7].Shown.push_back(1360);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Park(c.From);
-        FrameStep = c.Step;
-        Press(F->*c.Button);
-        EXPECT_EQ(Shown, c.Shown);
-        EXPECT_EQ(Bar->Position(), c.Final);
-        EXPECT_EQ(StopAnimation, True32);
+        ExpectRun(F->*c.Button, c.From, c.Step, c.Shown, c.Final);
     }
 }
 
@@ -734,7 +709,7 @@ TEST_F(StripPage, BendStepEndsShowingTheFormerPartWayOut) {
     // Start goes on from there.
     Shown.clear();
     Press(F->StripStartBtn);
-    EXPECT_EQ(Shown, Frames(1361, kLast));
+    EXPECT_EQ(Shown, FrameRange(1361, kLast));
 }
 
 TEST_F(StripPage, StopAndResetEndARun) {
@@ -789,22 +764,7 @@ TEST_F(StripPage, RepaintsDrawThePictureOnlyWhileNoRunPlaysAndLeaveTheCaption) {
 TEST_F(StripPage, DraggingToAFrameShowsWhatPlayingReachesThere) {
     const std::vector<int> frames = {1,   80,  81,  162, 163, 171, 172, 250,  251,  347,  348,  448,  449,  545, 546,
                                      635, 636, 731, 732, 832, 833, 928, 929, 1097, 1098, 1187, 1188, 1288, 1289, 1360};
-    std::map<int, std::pair<TShot, std::string>> played;
-    Park(0);
-    Application->ProcessMessagesHook = [&] {
-        int f = Bar->Position();
-        if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = {Picture(), Caption()};
-    };
-    Press(F->StripStartBtn);
-    ASSERT_EQ(played.size(), frames.size());
-    played[kLast] = {Picture(), Caption()};
-    for (auto& [f, shown] : played) {
-        Bar->Bar()->setValue(f == 700 ? 0 : 700);  // as a user drags the thumb
-        Bar->Bar()->setValue(f);
-        ASSERT_EQ(Bar->Position(), f);
-        EXPECT_TRUE(Picture() == shown.first) << "picture at frame " << f;
-        EXPECT_EQ(Caption(), shown.second) << "caption at frame " << f;
-    }
+    ExpectDragLooksLikePlay(F->StripStartBtn, frames, 700, [this] { return TLook{Picture().Px, Caption()}; });
 }
 
 // The page as a user meets it ----------------------------------------------------------------------
@@ -819,20 +779,11 @@ TEST_F(StripPage, ChoosingTheTopicShowsFrameZeroWithAnEmptyCaption) {
 }
 
 TEST_F(StripPage, AClickOnTheDisabledPageChangesNothing) {
-    auto click = [&](TSpeedButton* b) {
-        QPoint at(b->Width() / 2, b->Height() / 2);
-        QWidget* w = b->Widget();
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-        QApplication::processEvents();
-    };
     EXPECT_FALSE(F->Tabs[7]->Enabled());
     Park(0);
     const TShot before = Picture();
     for (TSpeedButton* b : {F->StripStartBtn, F->StripMarkBtn, F->SrtipHeatBtn, F->StripbendBtn}) {
-        click(b);
+        ClickThroughQt(b);
         EXPECT_TRUE(Shown.empty()) << b->Name;
         EXPECT_EQ(Bar->Position(), 0) << b->Name;
     }
@@ -841,19 +792,13 @@ TEST_F(StripPage, AClickOnTheDisabledPageChangesNothing) {
     EXPECT_TRUE(Picture() == before);
     // The same click reaches the page once it is enabled: the run plays to the end.
     F->Tabs[7]->SetEnabled(true);
-    click(F->StripStartBtn);
+    ClickThroughQt(F->StripStartBtn);
     EXPECT_EQ(Bar->Position(), kLast);
-    EXPECT_EQ(Shown, Frames(1, kLast));
+    EXPECT_EQ(Shown, FrameRange(1, kLast));
 }
 
 TEST_F(StripPage, PageIsLaidOutWithItsControls) {
-    struct Place {
-        TControl* Control;
-        TWinControl* Parent;
-        TRect Bounds;
-        const char* Caption;
-        const char* Hint;
-    } places[] = {
+    ExpectPlaces({
         {F->StripPnl, F->Tabs[7], Bounds(14, 2, 317, 234), "StripPnl", ""},
         {F->StripPic, F->StripPnl, Bounds(0, 1, 311, 231), "", ""},
         {F->StripStatLabel, F->Tabs[7], Bounds(14, 239, 315, 16), "", ""},
@@ -866,14 +811,7 @@ TEST_F(StripPage, PageIsLaidOutWithItsControls) {
         {F->StripbendBtn, F->Tabs[7], Bounds(171, 291, 55, 45), "bend", "bend plastic|Bend the heated plastic around a former"},
         {F->StripStartBtn, F->Tabs[7], Bounds(228, 291, 55, 45), "start", "start|Start the animation from the current position."},
         {F->StripStopBtn, F->Tabs[7], Bounds(284, 291, 55, 45), "stop", "stop|Stop the animation"},
-    };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.Control->Name);
-        EXPECT_EQ(p.Control->Parent(), p.Parent);
-        EXPECT_EQ(p.Control->BoundsRect(), p.Bounds);
-        EXPECT_EQ(p.Control->Caption(), p.Caption);
-        EXPECT_EQ(p.Control->Hint, p.Hint);
-    }
+    });
     EXPECT_EQ(F->StripStatLabel->Font.Name, "Arial");
     EXPECT_EQ(F->StripStatLabel->Font.Height, -13);
     EXPECT_EQ(F->StripStatLabel->Font.Style, fsBold);
