@@ -8,8 +8,10 @@
 #include <QWindow>
 #include <QScrollBar>
 #include <QSlider>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "FakeFrameClock.h"
@@ -102,6 +104,62 @@ struct ProcessPage : ::testing::Test {
     void ClickTopicTab(int topic) {
         const TRect tab = F->TabCtrl->TabRect(topic);
         ClickThroughTheWindow(F->TabCtrl, tab.Left + 5, tab.Top + 5);
+    }
+    // The caption a control of the main window has in its layout, before the window changes it.
+    static std::string LayoutCaption(const std::string& control) {
+        const TResourceEntry& e = FindResource("LAYOUT_MainFrm");
+        TLayoutObject top = ParseLayout(std::string(reinterpret_cast<const char*>(e.Data), e.Size), "MainFrm");
+        std::function<const TLayoutObject*(const TLayoutObject&)> find = [&](const TLayoutObject& o) -> const TLayoutObject* {
+            if (o.Name == control) return &o;
+            for (const TLayoutObject& c : o.Children)
+                if (const TLayoutObject* r = find(c)) return r;
+            return nullptr;
+        };
+        const TLayoutObject* found = find(top);
+        if (!found) ADD_FAILURE() << control << " is not in the layout";
+        std::string caption;
+        if (found)
+            for (auto& [name, value] : found->Properties)
+                if (name == "Caption") caption = value.Text;
+        return caption;
+    }
+    // A button pressed with the bar on frame `from` and the given frame step plays `shown` and ends
+    // on `final` with no run left.
+    void ExpectRun(TSpeedButton* button, int from, int step, const std::vector<int>& shown, int final) {
+        Park(from);
+        FrameStep = step;
+        Press(button);
+        EXPECT_EQ(Shown, shown);
+        EXPECT_EQ(Bar->Position(), final);
+        EXPECT_EQ(StopAnimation, True32);
+    }
+    // What the page shows: its pictures' pixels and its caption, for comparing.
+    struct TLook {
+        std::vector<TColor> Pixels;
+        std::string Caption;
+        bool operator==(const TLook&) const = default;
+    };
+    // Each of `frames` (and the last) looks the same when the start button's run from frame 0 reaches
+    // it as when a user drags the bar's thumb there from `away`.
+    void ExpectDragLooksLikePlay(TSpeedButton* start, const std::vector<int>& frames, int away,
+                                 const std::function<TLook()>& look) {
+        std::map<int, TLook> played;
+        Park(0);
+        Application->ProcessMessagesHook = [&] {
+            int f = Bar->Position();
+            if (std::find(frames.begin(), frames.end(), f) != frames.end()) played[f] = look();
+        };
+        Press(start);
+        ASSERT_EQ(played.size(), frames.size());
+        played[Bar->Max()] = look();
+        for (auto& [f, shown] : played) {
+            Bar->Bar()->setValue(f == away ? 0 : away);
+            Bar->Bar()->setValue(f);
+            ASSERT_EQ(Bar->Position(), f);
+            const TLook now = look();
+            EXPECT_TRUE(now.Pixels == shown.Pixels) << "picture at frame " << f;
+            EXPECT_EQ(now.Caption, shown.Caption) << "caption at frame " << f;
+        }
     }
     // Where a control of a page lies: its parent and bounds, its caption (nullptr: not checked) and hint.
     struct TPlace {

@@ -147,6 +147,14 @@ THandlerTable TMainFrm::Handlers() {
         {"KeyPicPaint", Bind(this, &TMainFrm::KeyPicPaint)},
 
         // Line bending page
+        {"StripResetBtnClick", Bind(this, &TMainFrm::StripResetBtnClick)},
+        {"StripMarkBtnClick", Bind(this, &TMainFrm::StripMarkBtnClick)},
+        {"SrtipHeatBtnClick", Bind(this, &TMainFrm::SrtipHeatBtnClick)},
+        {"StripbendBtnClick", Bind(this, &TMainFrm::StripbendBtnClick)},
+        {"StripStartBtnClick", Bind(this, &TMainFrm::StripStartBtnClick)},
+        {"StripStopBtnClick", Bind(this, &TMainFrm::StripStopBtnClick)},
+        {"StripBendHsbChange", Bind(this, &TMainFrm::StripBendHsbChange)},
+        {"StripPicPaint", Bind(this, &TMainFrm::StripPicPaint)},
 
         // Rotational moulding page
         {"RotHsbChange", Bind(this, &TMainFrm::RotHsbChange)},
@@ -228,6 +236,7 @@ void TMainFrm::BindComponents() {
     BindBlowPage();
     BindRotPage();
     BindInjectionPage();
+    BindStripPage();
 
 }
 
@@ -250,6 +259,7 @@ void TMainFrm::FormCreate(TObject*) {
     ShowRotStage(0);
 
     // line bending caption
+    ShowStripStage(0);
 
     // compression moulding caption
     ShowCompStage(0);

@@ -289,6 +289,26 @@ public:
     // End of the calendering page
 
     // Line bending page (animation/StripPage.cpp) ---------------------------------------------
+    void ShowStripStage(int Frame);
+    void StripResetBtnClick(TObject* Sender);
+    void StripMarkBtnClick(TObject* Sender);
+    void SrtipHeatBtnClick(TObject* Sender);
+    void StripbendBtnClick(TObject* Sender);
+    void StripStartBtnClick(TObject* Sender);
+    void StripStopBtnClick(TObject* Sender);
+    void StripBendHsbChange(TObject* Sender);
+    void StripPicPaint(TObject* Sender);
+    void BindStripPage();
+    TPanel* StripPnl = nullptr;  // captured by print and copy animation
+    TPaintBox* StripPic = nullptr;
+    TLabel* StripStatLabel = nullptr;
+    TScrollBar* StripBendHsb = nullptr;
+    TSpeedButton* StripResetBtn = nullptr;
+    TSpeedButton* StripMarkBtn = nullptr;
+    TSpeedButton* SrtipHeatBtn = nullptr;
+    TSpeedButton* StripbendBtn = nullptr;
+    TSpeedButton* StripStartBtn = nullptr;
+    TSpeedButton* StripStopBtn = nullptr;
     // End of the line bending page
 
     // Rotational moulding page (animation/RotPage.cpp) ---------------------------------------------

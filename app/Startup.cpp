@@ -8,6 +8,7 @@
 #include "Injection.h"
 #include "Main.h"
 #include "RotMould.h"
+#include "Stripbend.h"
 #include "TopicTest.h"
 #include "puzzle.h"
 
@@ -31,6 +32,7 @@ void InitModules() {
     InitCompMold();
 
     // Stripbend
+    InitStripbend();
 
     // Calender
     InitCalender();
@@ -48,6 +50,7 @@ void DoneModules() {
     DoneCalender();
 
     // Stripbend
+    DoneStripbend();
 
     // CompMold
     DoneCompMold();

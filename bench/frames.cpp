@@ -49,6 +49,7 @@ const TPageRow kPages[] = {
     {"blow", 2, &TMainFrm::BlowHsb, &TMainFrm::BlowExBtnAll, 301, 175},
     {"rotational", 7, &TMainFrm::RotHsb, &TMainFrm::RotAllBtn, 200, 181, 135, 145},
     {"injection", 1, &TMainFrm::InjectProgHsb, &TMainFrm::AllBtn, 301, 147},
+    {"line bending", 6, &TMainFrm::StripBendHsb, &TMainFrm::StripStartBtn, 310, 231},
 };
 
 TMainFrm* Frm = nullptr;

@@ -119,6 +119,14 @@ const std::vector<TArtwork>& Artworks() {
         {"GLYPH_InjOpenMoldBtn", 16, 16, 4, 1, kKey, dsResource, DrawOpenMouldGlyph},
         {"GLYPH_AllBtn", 16, 16, 4, 1, kKey, dsResource, DrawExStartGlyph},
         {"GLYPH_InjectStopBtn", 32, 16, 4, 2, kKey, dsResource, DrawExStopGlyph},
+        // The line-bending page.
+        {"WOOD2", 141, 94, 4, 1, kNone, dsResource, DrawWoodPicture},
+        {"GRAYBRUSH", 8, 8, 4, 1, kNone, dsResource, DrawGrayBrush},
+        {"GLYPH_StripResetBtn", 20, 20, 4, 1, kKey, dsResource, DrawStripResetGlyph},
+        {"GLYPH_StripMarkBtn", 48, 20, 4, 2, kKey, dsResource, DrawStripMarkGlyph},
+        {"GLYPH_SrtipHeatBtn", 24, 20, 4, 1, kKey, dsResource, DrawStripHeatGlyph},
+        {"GLYPH_StripbendBtn", 24, 20, 4, 1, kKey, dsResource, DrawStripBendGlyph},
+        {"GLYPH_StripStartBtn", 16, 16, 4, 1, kKey, dsResource, DrawStripStartGlyph},
     };
     return list;
 }

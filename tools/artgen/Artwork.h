@@ -145,4 +145,13 @@ void DrawFeedGlyph(TBitmap& b);
 void DrawInjectGlyph(TBitmap& b);
 void DrawOpenMouldGlyph(TBitmap& b);
 
+// The line-bending page (LineBending.cpp): the former's wood, the heater's pattern, the glyphs.
+void DrawWoodPicture(TBitmap& b);
+void DrawGrayBrush(TBitmap& b);
+void DrawStripResetGlyph(TBitmap& b);
+void DrawStripMarkGlyph(TBitmap& b);
+void DrawStripHeatGlyph(TBitmap& b);
+void DrawStripBendGlyph(TBitmap& b);
+void DrawStripStartGlyph(TBitmap& b);
+
 }  // namespace art

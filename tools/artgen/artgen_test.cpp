@@ -206,6 +206,13 @@ const struct {
     {"GLYPH_InjOpenMoldBtn", 16, 16, 4},
     {"GLYPH_AllBtn", 16, 16, 4},
     {"GLYPH_InjectStopBtn", 32, 16, 4},
+    {"WOOD2", 141, 94, 4},
+    {"GRAYBRUSH", 8, 8, 4},
+    {"GLYPH_StripResetBtn", 20, 20, 4},
+    {"GLYPH_StripMarkBtn", 48, 20, 4},
+    {"GLYPH_SrtipHeatBtn", 24, 20, 4},
+    {"GLYPH_StripbendBtn", 24, 20, 4},
+    {"GLYPH_StripStartBtn", 16, 16, 4},
 };
 
 TEST_F(ArtworkTest, EveryResourceIsEmbeddedWithItsSizeDepthAndPalette) {
