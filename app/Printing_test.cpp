@@ -77,11 +77,12 @@ struct Printing : ExtrusionPage {
             return true;
         });
     }
-    // The extrusion panel as its widgets paint it, less the 3 pixels of border on each side.
-    QImage PanelPainted() const {
-        QImage shot = F->ExtrudePnl->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // A panel as its widgets paint it, less the 3 pixels of border on each side.
+    static QImage Painted(const TPanel* panel) {
+        QImage shot = panel->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         return shot.copy(3, 3, shot.width() - 6, shot.height() - 6);
     }
+    QImage PanelPainted() const { return Painted(F->ExtrudePnl); }
     // The framed capture of what the panel paints: black left and top lines, right and bottom lines
     // one pixel inside, the last column and row as painted.
     static QImage Framed(QImage img) {
@@ -291,6 +292,8 @@ TEST_F(Printing, AFailureDuringTheJobAbortsItAndShowsThatFailure) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].Text, "The printer is out of paper");
     EXPECT_FALSE(Printer()->Printing()) << "aborted";
+    ASSERT_EQ(Jobs.size(), 1u);
+    EXPECT_FALSE(fs::exists(Jobs[0])) << "nothing of the aborted job is printed";
     // The printer takes the next job.
     Fault = nullptr;
     Jobs.clear();
@@ -455,10 +458,10 @@ TEST_F(PrintingBeforeAnyTopic, EveryProcessPrintsItsPanelUnderItsTitleOrReportsA
         EXPECT_TRUE(Dialogs.Messages.empty());
         ASSERT_EQ(Jobs.size(), 1u);
         EXPECT_NE(pdf::Text(Jobs[0], 1).find(titles[topic]), std::string::npos);
-        const auto list = pdf::ImageList(Jobs[0]);
-        ASSERT_EQ(list.size(), 1u);
-        EXPECT_EQ(list[0].Width, panel->Width() - 6);
-        EXPECT_EQ(list[0].Height, panel->Height() - 6);
+        const std::vector<QImage> images = pdf::Images(Jobs[0]);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].size(), QSize(panel->Width() - 6, panel->Height() - 6));
+        EXPECT_TRUE(images[0] == Framed(Painted(panel))) << "the panel where it stands on its page";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Printers.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -22,6 +23,13 @@ void BeginPrintJob(QPainter& painter, QPrinter& printer) {
     printer.setCopyCount(1);
     if (PrintStepHook) PrintStepHook(printer, pjStart);
     if (!painter.begin(&printer)) throw EPrinter("The printer could not start the print job");
+}
+
+void AbortPrintJob(QPainter& painter, QPrinter& printer) {
+    const bool aborted = printer.abort();
+    if (painter.isActive()) painter.end();
+    if (!aborted && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
 }
 
 void NextPrintPage(QPrinter& printer) {
@@ -64,10 +72,7 @@ void TPrinterCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
 TPrinter::TPrinter(QPrinter& printer) : FPrinter(printer) {}
 
 TPrinter::~TPrinter() {
-    if (FPainter) {
-        FPrinter.abort();
-        Finish();
-    }
+    if (FPainter) AbortPrintJob(*FPainter, FPrinter);
 }
 
 TPrinterOrientation TPrinter::Orientation() const {
@@ -108,12 +113,11 @@ void TPrinter::EndDoc() {
 
 void TPrinter::Abort() {
     if (!FPainter) throw EPrinter("Printing not in progress");
-    FPrinter.abort();
+    AbortPrintJob(*FPainter, FPrinter);
     Finish();
 }
 
 void TPrinter::Finish() {
-    if (FPainter && FPainter->isActive()) FPainter->end();
     FPainter.reset();
     FCanvas.FPainter = nullptr;
 }

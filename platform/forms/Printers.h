@@ -101,6 +101,9 @@ enum TPrintStep { pjStart, pjNewPage };
 // painter begins; raises EPrinter when the printer cannot start.
 void BeginPrintJob(QPainter& painter, QPrinter& printer);
 void NextPrintPage(QPrinter& printer);
+// Drops the running job and ends the painter. Qt's PDF output cannot abort a job: a file it was
+// writing is removed, so that nothing of the job is left (a job for a system printer is handed on).
+void AbortPrintJob(QPainter& painter, QPrinter& printer);
 // For tests: runs before each job starts (with the copy count already 1) and before each new page,
 // to give each job a file of its own, count pages, or fail as a printer can (by raising).
 extern std::function<void(QPrinter& printer, TPrintStep step)> PrintStepHook;

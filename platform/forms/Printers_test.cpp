@@ -40,6 +40,7 @@ TEST_F(PrinterJobs, AbortAndDrawingNeedARunningJobAndAnAbortedJobLeavesThePrinte
     EXPECT_THROW(P.BeginDoc(), EPrinter) << "one job at a time";
     P.Abort();
     EXPECT_FALSE(P.Printing());
+    EXPECT_FALSE(fs::exists(File)) << "the aborted job leaves nothing";
 
     P.BeginDoc();
     TBitmap pic(4, 3);

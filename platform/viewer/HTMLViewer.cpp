@@ -603,8 +603,7 @@ void THTMLViewer::PrintPages(int fromPage, int toPage) {
             try {
                 NextPrintPage(printer);
             } catch (...) {
-                printer.abort();
-                p.end();
+                AbortPrintJob(p, printer);
                 throw;
             }
         }
