@@ -89,6 +89,12 @@ THandlerTable TMainFrm::Handlers() {
         {"FS1Click", Bind(this, &TMainFrm::FS1Click)},
         {"MainPCChange", Bind(this, &TMainFrm::MainPCChange)},
         {"FormDeactivate", Bind(this, &TMainFrm::FormDeactivate)},
+        // Printing and copying
+        {"PrintBtnClick", Bind(this, &TMainFrm::PrintBtnClick)},
+        {"File1Click", Bind(this, &TMainFrm::File1Click)},
+        {"PrintPopupPopup", Bind(this, &TMainFrm::PrintPopupPopup)},
+        {"Printanimation1Click", Bind(this, &TMainFrm::Printanimation1Click)},
+        {"Copyanimation1Click", Bind(this, &TMainFrm::Copyanimation1Click)},
         // Extrusion page
         {"ExStartBtnClick", Bind(this, &TMainFrm::ExStartBtnClick)},
         {"ExStopBtnClick", Bind(this, &TMainFrm::ExStopBtnClick)},
@@ -228,6 +234,7 @@ void TMainFrm::BindComponents() {
     PrintDlg = ComponentOf<TPrintDialog>(this, "PrintDlg");
     FindDialog = ComponentOf<TFindDialog>(this, "FindDialog");
     OpenDlg = ComponentOf<TOpenDialog>(this, "OpenDlg");
+    BindPrinting();
     BindExtrudePage();
     // The other process pages, in page order.
     BindCompPage();

@@ -96,6 +96,26 @@ public:
     void MainPCChange(TObject* Sender);
     void FormDeactivate(TObject* Sender);
 
+    // Printing and copying (app/Printing.cpp) -----------------------------------------------------
+    void PrintBtnClick(TObject* Sender);
+    void File1Click(TObject* Sender);
+    void PrintPopupPopup(TObject* Sender);
+    void Printanimation1Click(TObject* Sender);
+    void Copyanimation1Click(TObject* Sender);
+    void PrintScreenArea(const TRect& R, int Copies);
+    TRect CalcPrintRect(const TRect& Source);
+    void PrintBitmap(const TBitmap& Bitmap, const TRect& R, int Copies);
+    std::string GetProcessTitle();
+    // The picture panel of the process on view repainted; its bounds on the screen less its border.
+    TRect AnimationScreenRect();
+    // The screen's R with the PAL256 palette and a black frame, whose right and bottom lines lie one
+    // pixel inside.
+    void CaptureScreenArea(const TRect& R, TBitmap& Capture);
+    void BindPrinting();
+    TMenuItem* printtopic2 = nullptr;
+    TMenuItem* printanimation2 = nullptr;
+    // End of printing and copying -----------------------------------------------------------------
+
     // Layout components.
     TPanel* TopToolBar;
     TPanel* SpeedPanel;

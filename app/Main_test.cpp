@@ -211,12 +211,10 @@ TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;
     for (const TUnboundHandler& h : f->UnboundHandlers()) names.insert(h.Handler);
-    for (const char* expected : {"PrintBtnClick", "Printanimation1Click", "File1Click", "Copyanimation1Click",
-                                 "PrintPopupPopup"})
-        EXPECT_TRUE(names.count(expected)) << expected;
     for (const char* bound : {"FormCreate", "FormShow", "FormResize", "FormCloseQuery", "Exit1Click", "About1Click",
                               "SpeedHsbChange", "FormDeactivate", "TabCtrlChange", "viewerHotSpotClick",
-                              "FindDialogFind", "ExtrudeExecute", "Copyimage1Click"})
+                              "FindDialogFind", "ExtrudeExecute", "Copyimage1Click", "PrintBtnClick",
+                              "Printanimation1Click", "File1Click", "Copyanimation1Click", "PrintPopupPopup"})
         EXPECT_FALSE(names.count(bound)) << bound;
 }
 

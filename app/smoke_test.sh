@@ -103,6 +103,41 @@ xdotool mousemove --window "$puzzle" 154 29 click 1
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^picture puzzle$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^picture puzzle$' >/dev/null 2>&1 && fail "the puzzle did not close"
 
+# Edit > "Copy animation to clipboard" on the extrusion page puts the framed picture of its panel on
+# the X clipboard: read back with xclip, it is what the screen shows there, inside a black frame.
+(
+  set -e
+  xdotool windowfocus --sync "$main"
+  xdotool key --clearmodifiers alt+e
+  sleep 0.5
+  # Up from the top wraps to the menu's last item.
+  xdotool key Up Return
+  sleep 0.5
+  import -window root "$work/copy-screen.png"
+  xclip -selection clipboard -t TARGETS -o | grep -qx 'image/png' || { echo "no picture on the clipboard"; exit 1; }
+  xclip -selection clipboard -t image/png -o >"$work/clip.png"
+  read -r w h < <(identify -format '%w %h' "$work/clip.png")
+  [ "$w" = 412 ] && [ "$h" = 213 ] || { echo "the picture is ${w}x$h, not the panel less 3 on each side"; exit 1; }
+  black() { [ "$(convert "$work/clip.png" -crop "$1" +repage -unique-colors -format '%w %[hex:p{0,0}]' info:)" = "1 000000" ]; }
+  black "1x$((h - 1))+0+0" && black "$((w - 1))x1+0+0" && black "1x$((h - 1))+$((w - 2))+0" &&
+    black "$((w - 1))x1+0+$((h - 2))" || { echo "no black frame"; exit 1; }
+  # Where the picture lies on the screen: its inside found in the left pane.
+  convert "$work/clip.png" -crop "$((w - 4))x$((h - 4))+1+1" +repage "$work/clip-inside.png"
+  convert "$work/copy-screen.png" -crop 440x600+0+0 +repage "$work/copy-pane.png"
+  at=$(compare -metric AE -similarity-threshold 0 -subimage-search "$work/copy-pane.png" "$work/clip-inside.png" null: 2>&1 |
+    sed -n 's/.* @ \([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
+  [ -n "$at" ] || { echo "the picture is nowhere on the screen"; exit 1; }
+  read -r px py <<<"$at"
+  # The last column and row were not framed: they too are the screen's.
+  for region in "1x$h+$((w - 1))+0" "${w}x1+0+$((h - 1))"; do
+    IFS='x+' read -r rw rh rx ry <<<"$region"
+    convert "$work/clip.png" -crop "$region" +repage "$work/clip-edge.png"
+    convert "$work/copy-screen.png" -crop "${rw}x$rh+$((px - 1 + rx))+$((py - 1 + ry))" +repage "$work/screen-edge.png"
+    edge=$(compare -metric AE "$work/clip-edge.png" "$work/screen-edge.png" null: 2>&1 || true)
+    [ "${edge%% *}" = 0 ] || { echo "the edge $region differs from the screen ($edge pixels)"; exit 1; }
+  done
+) >"$work/copy.log" 2>&1 || fail "copy animation: $(cat "$work/copy.log")"
+
 # File > Exit, then Yes in the question.
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f

@@ -567,6 +567,20 @@ void TWinControl::FontChanged() {
 
 void TWinControl::SetEnabled(bool v) { TControl::SetEnabled(v); }
 
+void TWinControl::Invalidate() {
+    TControl::Invalidate();
+    InvalidateOpaqueInside();
+}
+
+void TWinControl::InvalidateOpaqueInside() {
+    for (TControl* c : FControls) {
+        if (c->FWidget && c->FWidget->testAttribute(Qt::WA_OpaquePaintEvent))
+            c->Invalidate();
+        else if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->InvalidateOpaqueInside();
+    }
+}
+
 TPoint MouseCursorPos() {
     QPoint p = QCursor::pos();
     return Point(p.x(), p.y());

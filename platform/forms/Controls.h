@@ -269,6 +269,10 @@ public:
 
     void FontChanged() override;
     void SetEnabled(bool v) override;
+    // Also the controls inside that paint every pixel of their own (paint boxes): a repaint of
+    // the container alone would leave them out, and a window that covered them is then left on
+    // the screen where they are.
+    void Invalidate() override;
     // A child moved or changed size (a scroll box follows its extent).
     virtual void ChildBoundsChanged(TControl* child) {}
 
@@ -277,6 +281,7 @@ protected:
 
 private:
     friend class TControl;
+    void InvalidateOpaqueInside();
     std::vector<TControl*> FControls;
     int FAlignLock = 0;
     bool FAlignPending = false;

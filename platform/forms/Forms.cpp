@@ -8,6 +8,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -17,6 +19,7 @@
 #include <cctype>
 
 #include "Menus.h"
+#include "QtBridge.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -430,6 +433,23 @@ TRect TScreen::WorkAreaRect() const {
     if (!s) return Rect(0, 0, 800, 600);
     QRect g = s->availableGeometry();
     return Rect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+}
+
+void TScreen::GrabRect(const TRect& r, TBitmap& out) const {
+    QImage shot(std::max(0, r.Width()), std::max(0, r.Height()), QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    if (!shot.isNull()) {
+        // Each screen's own pixels: the window system composes what covers what.
+        QPainter p(&shot);
+        const QRect want(r.Left, r.Top, shot.width(), shot.height());
+        for (QScreen* s : QGuiApplication::screens()) {
+            const QRect part = want.intersected(s->geometry());
+            if (part.isEmpty()) continue;
+            const QPoint at = part.topLeft() - s->geometry().topLeft();
+            p.drawPixmap(part.topLeft() - want.topLeft(), s->grabWindow(0, at.x(), at.y(), part.width(), part.height()));
+        }
+    }
+    BitmapFromImage(shot, out);
 }
 
 TForm* TScreen::ActiveForm() const {

@@ -132,6 +132,9 @@ public:
     int Width() const;
     int Height() const;
     TRect WorkAreaRect() const;
+    // What the screen shows in r (screen coordinates), the windows over it included, into out,
+    // which takes r's size and keeps its palette; what lies off the screen comes out black.
+    void GrabRect(const TRect& r, TBitmap& out) const;
     TForm* ActiveForm() const;
     std::vector<TForm*> Forms;
 
@@ -148,7 +151,7 @@ int GetSystemMetrics(int index);
 // Device capabilities of a canvas.
 constexpr int LOGPIXELSX = 88, LOGPIXELSY = 90, RASTERCAPS = 38, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113,
               HORZRES = 8, VERTRES = 10;
-constexpr int RC_STRETCHDIB = 0x2000;
+constexpr int RC_BITBLT = 0x0001, RC_STRETCHBLT = 0x0800, RC_STRETCHDIB = 0x2000;
 int GetDeviceCaps(const TCanvas* canvas, int index);
 
 class TApplication : public TComponent {

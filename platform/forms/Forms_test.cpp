@@ -385,6 +385,47 @@ TEST(PaintBoxes, OnPaintOnlyWhenTheWindowAsks) {
     form.Hide();
 }
 
+TEST(PaintBoxes, AnInvalidatedPanelRepaintsTheBoxesInsideItAtItsUpdate) {
+    TForm form(Application);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 300, 200);
+    auto* outer = new TPanel(&form);
+    outer->SetParent(&form);
+    outer->SetBounds(10, 10, 200, 150);
+    auto* inner = new TPanel(&form);
+    inner->SetParent(outer);
+    inner->SetBounds(100, 10, 80, 80);
+    TColor ink = clRed;
+    std::vector<TPaintBox*> boxes;
+    for (auto [parent, x] : {std::pair<TWinControl*, int>{outer, 10}, {inner, 10}}) {
+        auto* box = new TPaintBox(&form);
+        box->SetParent(parent);
+        box->SetBounds(x, 10, 40, 30);
+        box->OnPaint = [box, &ink](TObject*) {
+            box->Canvas()->Brush.SetColor(ink);
+            box->Canvas()->FillRect(0, 0, 40, 30);
+        };
+        boxes.push_back(box);
+    }
+    form.Show();
+    QApplication::processEvents();
+    auto onScreen = [](TPaintBox* box) {
+        TBitmap shot;
+        const TPoint at = box->ClientToScreen(Point(20, 15));
+        Screen->GrabRect(Rect(at.X, at.Y, at.X + 1, at.Y + 1), shot);
+        return shot.Canvas()->Pixel(0, 0);
+    };
+    for (TPaintBox* box : boxes) EXPECT_EQ(onScreen(box), clRed);
+    ink = clLime;
+    outer->Invalidate();
+    outer->Update();
+    for (TPaintBox* box : boxes) {
+        EXPECT_EQ(box->PaintCount(), 2) << "asked again, at once";
+        EXPECT_EQ(onScreen(box), clLime) << "on the screen before the queue runs";
+    }
+    form.Hide();
+}
+
 TEST(PaintBoxes, OurDrawingReachesTheScreenWithTheNextPassOfTheQueue) {
     TForm form(Application);
     form.SetBounds(0, 0, 300, 200);

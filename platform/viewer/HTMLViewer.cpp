@@ -1,6 +1,7 @@
 #include "HTMLViewer.h"
 
 #include "CommonDialogs.h"
+#include "Printers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -594,11 +595,18 @@ void THTMLViewer::PrintPages(int fromPage, int toPage) {
     toPage = std::min(toPage, layout.Pages);
     if (fromPage > toPage) return;
     QPainter p;
-    if (!p.begin(&printer)) throw Exception("The printer could not start the print job");
+    BeginPrintJob(p, printer);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, ToQColor(ColorToRGB(FDefFontColor)));
     for (int page = fromPage; page <= toPage; ++page) {
-        if (page > fromPage) printer.newPage();
+        if (page > fromPage) {
+            try {
+                NextPrintPage(printer);
+            } catch (...) {
+                AbortPrintJob(p, printer);
+                throw;
+            }
+        }
         QRectF view(QPointF(0, (page - 1) * layout.Body.height()), layout.Body);
         p.save();
         p.translate(layout.Origin);

@@ -22,6 +22,7 @@
 #include "Forms.h"
 #include "HTMLViewer.h"
 #include "Menus.h"
+#include "Printers.h"
 
 namespace {
 
@@ -465,6 +466,35 @@ TEST_F(ViewerTest, PrintsPageRangesToPdf) {
 
     Viewer->Clear();
     EXPECT_EQ(Viewer->PageCount(), 0);
+}
+
+TEST_F(ViewerTest, APrintJobStartsWithOneCopyAndAFailedPageAbortsIt) {
+    Viewer->LoadFromFile(Path("long.htm"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(Path("job.pdf")));
+    Viewer->SetPrinter(&printer);
+    std::vector<int> copies;
+    bool fail = true;
+    PrintStepHook = [&](QPrinter& p, TPrintStep step) {
+        if (step == pjStart) copies.push_back(p.copyCount());
+        if (step == pjNewPage && fail) throw EPrinter("out of paper");
+    };
+    printer.setCopyCount(3);  // as the print dialog leaves it
+    try {
+        Viewer->PrintPages(1, 2);
+        ADD_FAILURE() << "the page's failure reaches the caller";
+    } catch (const EPrinter& e) {
+        EXPECT_STREQ(e.what(), "out of paper");
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("job.pdf")))) << "nothing of the aborted job is left";
+    fail = false;
+    Viewer->PrintPages(1, 2);
+    PrintStepHook = nullptr;
+    EXPECT_EQ(copies, (std::vector<int>{1, 1})) << "the program makes the copies, not the printer";
+    QFile f(QString::fromStdString(Path("job.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("/Type /Page\n"), 2) << "the next job prints";
 }
 
 }  // namespace
