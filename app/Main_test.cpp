@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <set>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "Main.h"
 #include "Resources.h"
 #include "Startup.h"
+#include "UserInput.h"
 #include "splash.h"
 
 
@@ -183,6 +185,38 @@ TEST_F(MainWindow, AboutIsCreatedAndFreedEachTime) {
         EXPECT_EQ(countAbout(), 0) << "freed after it closed";
     }
     EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(MainWindow, TakesTheMouseAgainAfterEveryModalWindow) {
+    TMainFrm* f = Create();
+    f->Show();
+    bool handled = false;
+    struct Case {
+        const char* Window;
+        std::function<void()> Open;
+    } cases[] = {
+        {"About", [&] { f->About1Click(f->About1); }},
+        {"picture puzzle", [&] { f->puzzleExecute(f->puzzle); }},
+        {"Full size view", [&] { f->viewerHotSpotClick(f->Viewer, "$extruder_big.bmp", handled); }},
+    };
+    int tab = 0;
+    for (const Case& c : cases) {
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            // The user ends the modal window with its close box.
+            QWindow* modal = QGuiApplication::modalWindow();
+            ASSERT_NE(modal, nullptr);
+            shown = modal->title().toStdString();
+            modal->close();
+        });
+        c.Open();
+        EXPECT_EQ(shown, c.Window);
+        // A click on the next tab shows its topic.
+        TRect r = f->TabCtrl->TabRect(tab);
+        ClickAsTheUser(f->TabCtrl, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        EXPECT_EQ(CurrentProcess, TProcess(tab + 1)) << "after " << c.Window;
+        ++tab;
+    }
 }
 
 TEST_F(MainWindow, HintsReachTheStatusBarFromTheNearestParent) {

@@ -347,8 +347,10 @@ TModalResult TForm::ShowModal() {
     }
     if (!alive) return mrCancel;
     FModalLoop = nullptr;
-    FFrame->setWindowModality(Qt::NonModal);
+    // Hidden while still modal: hiding a modal window is what unblocks the others, so the
+    // modality may only go once the window is off the screen.
     Hide();
+    FFrame->setWindowModality(Qt::NonModal);
     return FModalResult;
 }
 

@@ -14,6 +14,7 @@
 #include "Layout.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "UserInput.h"
 
 namespace {
 
@@ -375,6 +376,44 @@ TEST(Forms, ShowModalEndsWithTheModalResult) {
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_FALSE(form.Widget()->isVisible());
+}
+
+TEST(Forms, OtherWindowsTakeTheMouseAgainWhenAModalWindowCloses) {
+    TForm main(Application);
+    main.SetBounds(0, 0, 300, 200);
+    auto* button = new TSpeedButton(&main);
+    button->SetParent(&main);
+    button->SetBounds(10, 10, 40, 40);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    main.Show();
+    QApplication::processEvents();
+    // Every way a user ends a modal window.
+    struct Case {
+        const char* How;
+        std::function<void(TForm&)> Close;
+    } cases[] = {
+        {"modal result", [](TForm& f) { f.SetModalResult(mrOk); }},
+        {"close box", [](TForm& f) { f.Widget()->close(); }},
+    };
+    for (const Case& c : cases) {
+        TForm modal(Application);
+        modal.SetBounds(400, 0, 200, 100);
+        int blocked = -1;
+        QTimer::singleShot(0, [&] {
+            ClickAsTheUser(button, QPoint(5, 5));
+            blocked = clicks;
+            c.Close(modal);
+        });
+        modal.ShowModal();
+        EXPECT_EQ(blocked, 0) << c.How << ": the modal window blocks the others while it is shown";
+        clicks = 0;
+        ClickAsTheUser(button, QPoint(5, 5));
+        EXPECT_EQ(clicks, 1) << c.How << ": the main window takes the click after the modal window closed";
+        clicks = 0;
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << c.How;
+    }
+    main.Hide();
 }
 
 TEST(Application, ProcessMessagesRunsTheHookAndNeverTheIdleHandler) {
