@@ -241,6 +241,42 @@ TEST_F(MainWindow, HintsReachTheStatusBarFromTheNearestParent) {
     EXPECT_FALSE(f->PrintBtn->ShowHint()) << "the print button shows no tooltip";
 }
 
+TEST_F(MainWindow, TheStatusBarShowsTheHintOfTheControlUnderTheMouse) {
+    TMainFrm* f = Create();
+    f->Show();
+    f->SelectTopic(0);
+    QApplication::processEvents();
+    const std::string viewer =
+        "Use CONTROL+C to copy text; Left click a picture to enlarge: Right click a picture to copy ";
+    struct Case {
+        TControl* Under;
+        std::string Status;
+    } cases[] = {
+        {f->TestBtn, "tests"},
+        {f->PlasBtn, ""},
+        {f->PuzzleBtn, "puzzles"},
+        {f->PrintBtn, "print"},
+        {f->FwdBtn, "move forward to previous place in the topic information"},
+        {f->BackBtn, "move back to previous place in the topic information"},
+        {f->FontBtn, "change font size"},
+        {f->CopyBtn, "Copy selected text to the clipboard (CTRL+C)"},
+        {f->SpeedHsb, "Set the animations speed"},
+        {f->TabCtrl, "Click to choose a topic"},
+        {f->Splitter1, "Drag to resize"},
+        {f->ExStartBtn, "Start extrusion process"},
+        {f->ExStopBtn, "Stop the animation"},
+        {f->ExResetBtn, "Reset to start of process"},
+        {f->ExPic, "Click one of the tabs to choose a topic"},
+        {f->ExtrudeHsb, "Use the scroll bar to scroll through the animation a frame at a time"},
+        {f->Viewer, viewer},
+        {f->PlasBtn, ""},
+    };
+    for (const Case& c : cases) {
+        MoveAsTheUser(c.Under, QPoint(c.Under->Width() / 2, c.Under->Height() / 2));
+        EXPECT_EQ(f->StatusBar->SimpleText(), c.Status) << c.Under->Name;
+    }
+}
+
 TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
     TMainFrm* f = Create();
     std::set<std::string> names;

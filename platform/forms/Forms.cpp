@@ -3,7 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -494,9 +496,18 @@ bool TAppFilter::eventFilter(QObject* o, QEvent* e) {
         }
         case QEvent::MouseMove:
         case QEvent::Enter: {
-            // Qt hands mouse moves and enters to the widget under the mouse.
+            // A widget that does not take a move hands it on to its parents, and entering a
+            // widget enters its parents too: each of them names the deepest widget at the point.
             auto* w = qobject_cast<QWidget*>(o);
             if (!w) break;
+            QPoint at;
+            if (e->type() == QEvent::MouseMove)
+                at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            else if (auto* enter = dynamic_cast<QEnterEvent*>(e))
+                at = enter->position().toPoint();
+            else
+                at = QPoint(-1, -1);
+            if (QWidget* under = w->rect().contains(at) ? w->childAt(at) : nullptr) w = under;
             TControl* c = TControl::FromWidget(w);
             App->SetHint(c ? c->StatusHint() : std::string());
             break;
