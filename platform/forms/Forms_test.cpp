@@ -150,6 +150,32 @@ TEST_F(MenuFixture, ShortcutsRunTheOpeningHandlerFirst) {
     EXPECT_EQ(ShortCutToText(Copy->ShortCutKey()), "Ctrl+C");
 }
 
+TEST_F(MenuFixture, SeparatorsAreLinesWithoutText) {
+    auto* sep = new TMenuItem(Form.get());
+    sep->SetCaption("-");
+    Edit->Add(sep);
+    auto* find = new TMenuItem(Form.get());
+    find->SetCaption("Find");
+    Edit->Add(find);
+    Form->RebuildMenu();
+    QAction* line = sep->QtAction();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isSeparator());
+    EXPECT_TRUE(line->text().isEmpty());
+    // Drawn: the separator's row holds no dark pixel of a caption, the item's row does.
+    QMenu* menu = Edit->QtMenu();
+    menu->adjustSize();
+    QImage shown = menu->grab().toImage();
+    auto darkIn = [&](QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(shown.pixel(x, y)) < 64;
+        return n;
+    };
+    EXPECT_EQ(darkIn(menu->actionGeometry(line)), 0);
+    EXPECT_GT(darkIn(menu->actionGeometry(find->QtAction())), 0);
+}
+
 TEST_F(MenuFixture, TheMenuBarOpensThroughTheHandler) {
     ASSERT_NE(Edit->QtMenu(), nullptr);
     emit Edit->QtMenu()->aboutToShow();

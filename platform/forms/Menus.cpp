@@ -144,7 +144,8 @@ void TMenuItem::Refresh() {
     if (!FQAction) return;
     QString text = QString::fromStdString(FCaption);
     if (FShortCut) text += "\t" + QString::fromStdString(ShortCutToText(FShortCut));
-    FQAction->setText(text);
+    // A separator with a text is a titled section to Qt's styles, which draw the "-".
+    FQAction->setText(IsSeparator() ? QString() : text);
     FQAction->setEnabled(FEnabled);
     FQAction->setCheckable(FChecked || RadioItem);
     FQAction->setChecked(FChecked);
