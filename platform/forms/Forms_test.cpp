@@ -144,7 +144,7 @@ TEST_F(MenuFixture, ShortcutsRunTheOpeningHandlerFirst) {
         Log.push_back("open");
         Copy->SetEnabled(false);
     };
-    EXPECT_FALSE(Form->KeyFromWindow('C', ssCtrl, 0)) << "a disabled item lets the key through";
+    EXPECT_TRUE(Form->KeyFromWindow('C', ssCtrl, 0)) << "a disabled item takes its key and does nothing";
     EXPECT_EQ(Log, std::vector<std::string>{"open"});
     EXPECT_FALSE(Form->KeyFromWindow('X', ssCtrl, 0));
     EXPECT_EQ(ShortCutToText(Copy->ShortCutKey()), "Ctrl+C");

@@ -303,6 +303,10 @@ public:
         if (href.isEmpty() && textCursor().charFormat().isAnchor()) href = textCursor().charFormat().anchorHref();
         if (href.isEmpty()) href = url.toString();
         PressedHref.clear();
+        // Qt selects the link it activates, as a focus mark: that is no selection of the user's.
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
         if (Owner) Owner->HotSpotClick(S(href));
     }
 
