@@ -90,6 +90,22 @@ TEST_F(MainWindow, StartsOnTheCollageAndTheStartPageWithNoTopic) {
     EXPECT_EQ(f->BoundsRect(), work) << "the window covers the work area";
 }
 
+TEST_F(MainWindow, ItsFrameCoversTheWorkAreaOnTheScreen) {
+    TMainFrm* f = Create();
+    f->Show();
+    QApplication::processEvents();  // on the screen, in the frame the window system gives it
+    TRect work = Screen->WorkAreaRect();
+    QRect frame = f->Widget()->frameGeometry();
+    EXPECT_EQ(Rect(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1), work);
+    EXPECT_EQ(f->BoundsRect(), work);
+    // The controls follow: the status bar sits on the client's bottom edge.
+    EXPECT_EQ(f->StatusBar->Top() + f->StatusBar->Height(), f->ClientHeight());
+    EXPECT_EQ(f->StatusBar->Width(), f->ClientWidth());
+    QPoint corner = f->StatusBar->Widget()->mapToGlobal(QPoint(f->StatusBar->Width(), f->StatusBar->Height()));
+    EXPECT_EQ(frame.bottomRight() + QPoint(1, 1) - corner, QPoint(4, 4))
+        << "beyond the status bar lie only the sunken edge and the test platform's frame, 2 pixels each";
+}
+
 TEST_F(MainWindow, WindowFontIsEightPointAtAnyResolution) {
     struct Case {
         int Ppi, Height;
@@ -125,6 +141,7 @@ TEST_F(MainWindow, MissingStartPageIsReportedAndTheWindowStillWorks) {
 TEST_F(MainWindow, ShortBoxScrollsOverAPageControlOf350) {
     TMainFrm* f = Create();
     f->Show();
+    QApplication::processEvents();  // on the screen, in its frame
     auto clientFor = [&](int h) {
         // Grow or shrink the window until the box's client area is exactly h.
         f->SetBounds(0, 0, 800, f->Height() + (h - f->ScrollBox1->ClientHeight()));

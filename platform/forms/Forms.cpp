@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <cctype>
 
 #include "Menus.h"
@@ -54,7 +55,8 @@ protected:
         int ncx = 0, ncy = 0;
         NonClient(ncx, ncy);
         int w = width() + ncx, h = height() + ncy;
-        if (w != Form->FWidth || h != Form->FHeight) {
+        if (w != Form->FWidth || h != Form->FHeight || Form->FClient->width() != Form->FAlignedWidth ||
+            Form->FClient->height() != Form->FAlignedHeight) {
             Form->FWidth = w;
             Form->FHeight = h;
             Form->BoundsChanged();
@@ -68,8 +70,16 @@ protected:
     }
 
 public:
-    // The frame and caption around the client, as the form's outer size counts them.
+    // The frame and caption around the client, as the form's outer size counts them: the window
+    // manager's own frame once the window is framed, for a window whose outer size is the program's
+    // (a fixed window keeps the client the program laid out, within the frame the metrics give).
     void NonClient(int& ncx, int& ncy) const {
+        if (Form->FFramed && Form->OuterSizeRules()) {
+            QMargins m = windowHandle()->frameMargins();
+            ncx = m.left() + m.right();
+            ncy = m.top() + m.bottom();
+            return;
+        }
         switch (Form->BorderStyle()) {
             case bsNone:
                 ncx = ncy = 0;
@@ -155,7 +165,21 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::SetClientWidth(int w) { SetBounds(FLeft, FTop, FWidth + (w - ClientWidth()), FHeight); }
 void TForm::SetClientHeight(int h) { SetBounds(FLeft, FTop, FWidth, FHeight + (h - ClientHeight())); }
 
-void TForm::BoundsChanged() { TWinControl::BoundsChanged(); }
+void TForm::BoundsChanged() {
+    FAlignedWidth = FClient->width();
+    FAlignedHeight = FClient->height();
+    TWinControl::BoundsChanged();
+}
+
+bool TForm::OuterSizeRules() const {
+    return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin || FBorderStyle == bsNone;
+}
+
+void TForm::Framed() {
+    FFramed = true;
+    // The program's outer rectangle stands; the client takes what the real frame leaves of it.
+    if (OuterSizeRules()) SetBounds(FLeft, FTop, FWidth, FHeight);
+}
 
 void TForm::SetCaption(const std::string& s) {
     TControl::SetCaption(s);
@@ -261,6 +285,7 @@ void TForm::PlaceOnScreen() {
 void TForm::Show() {
     PlaceOnScreen();
     TControl::SetVisible(true);
+    if (!FFramed) WhenFramed(FFrame, [this] { Framed(); });
     FFrame->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         FFrame->raise();
@@ -399,6 +424,37 @@ bool TForm::KeyFromWindow(uint16_t key, TShiftState shift, char ch) {
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Runs once when the window is first on the screen, when the window manager's frame is known.
+class TFrameWatch : public QObject {
+public:
+    TFrameWatch(QWindow* w, std::function<void()> then) : QObject(w), Then(std::move(then)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed() && Then) {
+            auto then = std::move(Then);
+            Then = nullptr;
+            deleteLater();
+            then();
+        }
+        return false;
+    }
+    std::function<void()> Then;
+};
+}  // namespace
+
+void WhenFramed(QWidget* window, std::function<void()> then) {
+    window->winId();
+    QWindow* w = window->windowHandle();
+    if (!w) return;
+    for (QObject* c : w->children())
+        if (auto* old = dynamic_cast<TFrameWatch*>(c)) {
+            old->Then = std::move(then);
+            return;
+        }
+    w->installEventFilter(new TFrameWatch(w, std::move(then)));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -101,6 +101,11 @@ public:
 protected:
     void BoundsChanged() override;
     void PlaceOnScreen();
+    // The window is on the screen and its frame known.
+    void Framed();
+    // Whether the outer size is the program's, the client what the frame leaves (sizeable and
+    // borderless windows), or the client is the program's (fixed frames).
+    bool OuterSizeRules() const;
 
 private:
     friend class TFormWidget;
@@ -115,9 +120,14 @@ private:
     bool FCreated = false;
     bool FShownOnce = false;
     bool FClosing = false;
+    bool FFramed = false;
+    int FAlignedWidth = -1, FAlignedHeight = -1;  // the client the children were aligned in
     void ApplyWindowFlags();
     void LayoutClient();
 };
+
+// Runs once when a top-level window is first on the screen: the window manager's frame is known then.
+void WhenFramed(QWidget* window, std::function<void()> then);
 
 class TScreen {
 public:
