@@ -143,6 +143,26 @@ frames stop1.png; frames stop2.png
 still=$(changed stop1.png stop2.png)
 [ "${still%% *}" = 0 ] || fail "the picture still moves after stop ($still pixels)"
 
+# Edit > Find (Ctrl+F) opens the find dialog at the same place each time; Esc closes it, also when
+# it was opened again after the user had gone back to the main window.
+frame_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x "," y }'; }
+open_find() {
+  xdotool key --clearmodifiers ctrl+f
+  find=$(window Find) || fail "no find dialog"
+  sleep 0.5
+}
+xdotool windowfocus --sync "$main"
+open_find; first=$(frame_at "$find")
+xdotool key Escape
+gone Find || fail "Esc did not close the find dialog"
+xdotool windowfocus --sync "$main"
+open_find; second=$(frame_at "$find")
+[ "$first" = "$second" ] || fail "the find dialog moved from $first to $second"
+click 600 "$(( $(xwininfo -id "$main" | awk '/Height:/ { print $2 }') - 8 ))"  # the status bar
+open_find
+xdotool key Escape
+gone Find || fail "Esc did not close the find dialog opened again"
+
 # A click on the page's picture of the extruder (its motor is the page's only #2C8756) opens the
 # full-size picture; the user closes it with Alt+F4; a click on "Injection moulding" then shows
 # that topic's page.

@@ -36,8 +36,11 @@ bool TFindDialog::ExecuteOnScreen() {
         FDialog->setWindowTitle(QStringLiteral("Find"));
         auto* rows = new QVBoxLayout(FDialog);
         auto* line = new QHBoxLayout();
-        line->addWidget(new QLabel(QStringLiteral("Fi&nd what:")));
+        auto* label = new QLabel(QStringLiteral("Fi&nd what:"));
         FEdit = new QLineEdit();
+        // The label's access key leads to the edit; without a buddy Qt shows the "&".
+        label->setBuddy(FEdit);
+        line->addWidget(label);
         line->addWidget(FEdit);
         auto* next = new QPushButton(QStringLiteral("&Find Next"));
         next->setDefault(true);
@@ -67,9 +70,13 @@ bool TFindDialog::ExecuteOnScreen() {
         QObject::connect(cancel, &QPushButton::clicked, FDialog, &QDialog::hide);
     }
     FEdit->setText(QString::fromStdString(FindText));
-    FDialog->move(Position.X, Position.Y);
+    MoveFrameTo(FDialog, Position);
     FDialog->show();
+    // Opened again while it is open behind the main window: it comes forward and takes the keys.
     FDialog->raise();
+    FDialog->activateWindow();
+    FEdit->setFocus(Qt::OtherFocusReason);
+    FEdit->selectAll();
     return true;
 }
 

@@ -457,6 +457,35 @@ void WhenFramed(QWidget* window, std::function<void()> then) {
     w->installEventFilter(new TFrameWatch(w, std::move(then)));
 }
 
+namespace {
+// The frame of a window, or, while it has none yet, of a framed window of the program, which a new
+// window will get too.
+QMargins ExpectedFrame(QWidget* window) {
+    QWindow* own = window->windowHandle();
+    if (own && !own->frameMargins().isNull()) return own->frameMargins();
+    for (QWindow* other : QGuiApplication::topLevelWindows())
+        if (other != own && other->isExposed() && !other->frameMargins().isNull()) return other->frameMargins();
+    return QMargins();
+}
+}  // namespace
+
+void MoveFrameTo(QWidget* window, TPoint p) {
+    // Placed by its client, which Qt does the same on every showing; by the frame, Qt places a
+    // window that it has not seen framed by its client instead.
+    const QPoint at(p.X, p.Y);
+    window->winId();
+    auto place = [window, at] {
+        QMargins m = ExpectedFrame(window);
+        window->setGeometry(QRect(at + QPoint(m.left(), m.top()), window->size()));
+    };
+    place();
+    // Once it is framed the frame is known for certain.
+    QPointer<QWidget> alive = window;
+    WhenFramed(window, [alive, place] {
+        if (alive) place();
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 void TScreen::SetCursor(TCursor c) {
     if (c == FCursor) return;

@@ -128,6 +128,8 @@ private:
 
 // Runs once when a top-level window is first on the screen: the window manager's frame is known then.
 void WhenFramed(QWidget* window, std::function<void()> then);
+// Puts a top-level window's frame, its outer top-left, at a screen point, the same on every showing.
+void MoveFrameTo(QWidget* window, TPoint p);
 
 class TScreen {
 public:

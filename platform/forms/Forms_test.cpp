@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QScreen>
 #include <QImage>
+#include <QDialog>
+#include <QLineEdit>
 #include <memory>
 
+#include "CommonDialogs.h"
 #include "Forms.h"
 #include "Layout.h"
 #include "Menus.h"
@@ -438,6 +441,46 @@ TEST(Forms, OtherWindowsTakeTheMouseAgainWhenAModalWindowCloses) {
         EXPECT_EQ(clicks, 1) << c.How << ": the main window takes the click after the modal window closed";
         clicks = 0;
         EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << c.How;
+    }
+    main.Hide();
+}
+
+TEST(FindDialogs, OpenAtTheirPlaceInFrontWithTheirAccessKeysAndEscCloses) {
+    TForm main(Application);
+    main.SetBounds(0, 0, 400, 300);
+    main.Show();
+    TFindDialog find(&main);
+    find.Options = frDown | frHideMatchCase | frMatchCase | frWholeWord | frHideUpDown | frDisableUpDown;
+    find.Position = Point(60, 80);
+    auto keys = [] { return QGuiApplication::focusWindow(); };
+    auto activateMain = [&] {
+        main.Widget()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(keys(), main.Widget()->windowHandle());
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        activateMain();
+        find.ExecuteOnScreen();
+        if (round == 1) {
+            // Opened again while it is open: the user had gone back to the main window.
+            activateMain();
+            find.ExecuteOnScreen();
+        }
+        QApplication::processEvents();
+        QDialog* d = find.Dialog();
+        ASSERT_TRUE(find.Showing());
+        EXPECT_EQ(d->frameGeometry().topLeft(), QPoint(60, 80)) << "the frame at the place asked for";
+        EXPECT_EQ(keys(), d->windowHandle()) << "it takes the keys";
+        auto* edit = d->findChild<QLineEdit*>();
+        EXPECT_TRUE(edit->hasFocus());
+        // "Fi&nd what:" marks an access key that leads to the edit; the label shows no "&".
+        QTest::keyClick(keys(), Qt::Key_Tab);
+        ASSERT_FALSE(edit->hasFocus());
+        QTest::keyClick(keys(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(edit->hasFocus());
+        QTest::keyClick(keys(), Qt::Key_Escape);
+        EXPECT_FALSE(find.Showing()) << "Esc closes it";
     }
     main.Hide();
 }
