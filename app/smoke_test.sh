@@ -181,6 +181,15 @@ topic_after "full-size picture" 120 page.png demo.png
 click 259 45
 puzzle=$(window 'picture puzzle') || fail "no puzzle window"
 sleep 0.5
+# Its dialog frame is fixed: the window manager offers neither resizing nor maximising, and a
+# request for another size changes nothing.
+actions=$(xprop -id "$puzzle" _NET_WM_ALLOWED_ACTIONS)
+case "$actions" in *_RESIZE* | *_MAXIMIZE*) fail "the puzzle window can be resized or maximised: $actions" ;; esac
+size() { xwininfo -id "$puzzle" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+before=$(size)
+xdotool windowsize "$puzzle" 900 700
+sleep 0.5
+[ "$(size)" = "$before" ] || fail "the puzzle window took another size: $(size), not $before"
 import -window "$puzzle" "$work/puzzle1.png"
 xdotool mousemove --window "$puzzle" 35 29 click 1
 sleep 0.5

@@ -157,7 +157,15 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     int ncx, ncy;
     FFrame->NonClient(ncx, ncy);
     FFrame->move(left, top);
-    FFrame->resize(std::max(0, width - ncx), std::max(0, height - ncy));
+    QSize client(std::max(0, width - ncx), std::max(0, height - ncy));
+    if (OuterSizeRules()) {
+        FFrame->setMinimumSize(0, 0);
+        FFrame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        FFrame->resize(client);
+    } else {
+        // A fixed frame: the window manager offers no resizing or maximising.
+        FFrame->setFixedSize(client);
+    }
     LayoutClient();
     if (sized) BoundsChanged();
 }

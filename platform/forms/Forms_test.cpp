@@ -445,6 +445,49 @@ TEST(Forms, OtherWindowsTakeTheMouseAgainWhenAModalWindowCloses) {
     main.Hide();
 }
 
+TEST(Forms, FixedFramesOfferNoResizing) {
+    struct Case {
+        TFormBorderStyle Style;
+        bool Fixed;
+    } cases[] = {{bsDialog, true}, {bsSingle, true}, {bsToolWindow, true}, {bsSizeable, false}, {bsSizeToolWin, false}};
+    for (const Case& c : cases) {
+        TForm form(Application);
+        form.SetBorderStyle(c.Style);
+        form.SetBounds(10, 10, 300, 200);
+        form.SetClientWidth(250);
+        const int outer = form.Width();
+        form.Show();
+        QApplication::processEvents();
+        // What the window manager is told: a window of fixed size has equal limits.
+        QWindow* w = form.Widget()->windowHandle();
+        QSize client = form.Widget()->size();
+        if (c.Fixed) {
+            EXPECT_EQ(w->minimumSize(), client) << c.Style;
+            EXPECT_EQ(w->maximumSize(), client) << c.Style;
+            EXPECT_EQ(form.ClientWidth(), 250) << c.Style << ": the client the program laid out";
+        } else {
+            EXPECT_NE(w->minimumSize(), w->maximumSize()) << c.Style;
+            EXPECT_EQ(form.Widget()->frameGeometry().width(), outer) << c.Style << ": the outer size the program gave";
+        }
+        form.Hide();
+    }
+}
+
+TEST(Screens, CursorsAreTheSystemsShapes) {
+    struct Case {
+        TCursor Cursor;
+        Qt::CursorShape Shape;
+    } cases[] = {{crDrag, Qt::DragMoveCursor}, {crHourGlass, Qt::WaitCursor}, {crAppStart, Qt::BusyCursor},
+                 {crHandPoint, Qt::PointingHandCursor}, {crNoDrop, Qt::ForbiddenCursor}, {crArrow, Qt::ArrowCursor}};
+    for (const Case& c : cases) {
+        Screen->SetCursor(c.Cursor);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr) << c.Cursor;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), c.Shape) << c.Cursor;
+    }
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "each window's own cursor again";
+}
+
 TEST(FindDialogs, OpenAtTheirPlaceInFrontWithTheirAccessKeysAndEscCloses) {
     TForm main(Application);
     main.SetBounds(0, 0, 400, 300);
