@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QScreen>
+#include <QImage>
 #include <set>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "About.h"
 #include "HTMLViewer.h"
 #include "Main.h"
+#include "QtBridge.h"
 #include "Resources.h"
 #include "Startup.h"
 #include "UserInput.h"
@@ -342,6 +345,27 @@ TEST(Splash, IsTheTitlePictureOnTopWithoutBorder) {
     auto* img = ComponentOf<TImage>(&s, "Image1");
     EXPECT_EQ(img->Width(), 505);
     EXPECT_EQ(img->Height(), 336);
+}
+
+TEST(Splash, IsOnTheScreenAtOnceWhenShownAndUpdated) {
+    StartProgramForTests();
+    TSplashFrm s(Application);
+    s.Show();
+    s.Update();
+    // No turn of the message loop between: the program builds its main window next.
+    QImage shown = s.Widget()->screen()->grabWindow(s.Widget()->winId()).toImage();
+    const TBitmap* title = ComponentOf<TImage>(&s, "Image1")->Picture()->Bitmap();
+    ASSERT_NE(title, nullptr);
+    ASSERT_GE(shown.width(), 505);
+    ASSERT_GE(shown.height(), 333);
+    int same = 0, samples = 0;
+    for (int y = 5; y < 333; y += 16)
+        for (int x = 5; x < 505; x += 16) {
+            ++samples;
+            same += (shown.pixel(x, y) & 0xFFFFFFu) == (ImageView(*title).pixel(x, y) & 0xFFFFFFu);
+        }
+    EXPECT_EQ(same, samples) << "the title picture is on the screen";
+    s.Hide();
 }
 
 }  // namespace

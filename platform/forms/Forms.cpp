@@ -301,6 +301,34 @@ void TForm::Show() {
     }
 }
 
+namespace {
+// Ends a wait once the window is on the screen.
+class TExposeWait : public QObject {
+public:
+    explicit TExposeWait(QEventLoop* loop) : Loop(loop) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) Loop->quit();
+        return false;
+    }
+    QEventLoop* Loop;
+};
+}  // namespace
+
+void TForm::Update() {
+    // The window system puts a new window on the screen in its own time, and nothing can be
+    // painted before: wait for that (the user's input waits too), at most a second.
+    QWindow* w = FFrame->windowHandle();
+    if (FFrame->isVisible() && w && !w->isExposed()) {
+        QEventLoop wait;
+        TExposeWait watch(&wait);
+        w->installEventFilter(&watch);
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        w->removeEventFilter(&watch);
+    }
+    FFrame->repaint();
+}
+
 void TForm::Hide() {
     TControl::SetVisible(false);
     FFrame->hide();

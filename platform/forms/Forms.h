@@ -70,6 +70,8 @@ public:
     void CreateWindowAndRunOnCreate();
 
     void Show();
+    // Paints the window now; a window just shown is first waited for until it is on the screen.
+    void Update() override;
     void Hide();
     // Asks OnCloseQuery, then OnClose; hides or frees the window as the action says.
     void Close();
