@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <QScreen>
 #include <QImage>
+#include <QMessageBox>
 #include <set>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,29 @@ TEST_F(MainWindow, MissingStartPageIsReportedAndTheWindowStillWorks) {
     EXPECT_EQ(Dialogs.Messages[0].Caption, "Tarnwick");
     EXPECT_EQ(f->MainPC->ActivePage(), f->Tabs[0]) << "the steps after the start page still ran";
     EXPECT_EQ(Application->HelpFile, (folder.Dir / "vosk2.hlp").string());
+}
+
+TEST_F(MainWindow, TheStartUpErrorShowsAboveTheSplashWindow) {
+    ProgramFolder folder({"data/splash.htm"});
+    TSplashFrm splash(Application);
+    splash.Show();
+    splash.Update();
+    TDialogResponder* scripted = DialogResponder();
+    SetDialogResponder(nullptr);  // the real box, as the program shows it
+    std::string text;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text().toStdString();
+        onTop = box->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+        box->close();
+    });
+    Create();
+    SetDialogResponder(scripted);
+    EXPECT_EQ(text, "Can't locate file: " + (folder.Dir / "data" / "splash.htm").string() + ".");
+    EXPECT_TRUE(onTop) << "the splash window stays on top, so the box must too";
+    splash.Hide();
 }
 
 TEST_F(MainWindow, ShortBoxScrollsOverAPageControlOf350) {

@@ -211,12 +211,38 @@ xdotool mousemove --window "$about" 160 165 click 1
 gone 'About' || fail "the About box did not close"
 topic_after "About box" 120 page2.png demo2.png
 
-# File > Exit, then Yes in the question.
+# The test window stays on top; a puzzle and a message box opened while it is open come above it.
+# above <upper> <lower>: in the window manager's stacking order, bottom first.
+above() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' |
+    awk -v u="$(printf '0x%x' "$1")" -v l="$(printf '0x%x' "$2")" \
+      '{ for (i = 1; i <= NF; i++) { if ($i == u) pu = i; if ($i == l) pl = i } } END { exit !(pl && pu > pl) }'
+}
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+s
+sleep 0.5
+xdotool key Return  # Tests > Extrusion
+test=$(window 'Topic test - extrusion') || fail "no test window"
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+p
+sleep 0.5
+xdotool key Return  # Puzzles > Extrusion
+puzzle=$(window 'picture puzzle') || fail "no puzzle window from the Puzzles menu"
+sleep 0.5
+above "$puzzle" "$test" || fail "the puzzle opened behind the test window"
+xdotool windowfocus --sync "$puzzle"
+xdotool key --clearmodifiers alt+F4
+gone 'picture puzzle' || fail "the puzzle did not close"
+
+# File > Exit, then Yes in the question, which shows above the test window.
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key Up Return
 confirm=$(window 'Confirm') || fail "no exit question"
+sleep 0.3
+above "$confirm" "$test" || fail "the exit question opened behind the test window"
 xdotool windowfocus --sync "$confirm"
 xdotool key Return
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

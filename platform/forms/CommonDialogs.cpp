@@ -83,6 +83,7 @@ bool TFindDialog::ExecuteOnScreen() {
 bool TPrintDialog::ExecuteOnScreen() {
     QPrinter& printer = SystemPrinter();
     QPrintDialog dialog(&printer);
+    KeepAboveTheProgram(&dialog);
     QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintShowPageSize;
     if (Options & poPageNums) o |= QAbstractPrintDialog::PrintPageRange;
     if (Options & poSelection) o |= QAbstractPrintDialog::PrintSelection;
@@ -124,9 +125,11 @@ bool TOpenDialog::ExecuteOnScreen() {
             if (c == ';') c = ' ';
         filter += QString::fromStdString(parts[i]) + " (" + QString::fromStdString(patterns) + ")";
     }
-    QString name = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(Title),
-                                                QString::fromStdString(InitialDir), filter);
-    if (name.isEmpty()) return false;
-    FileName = name.toStdString();
+    QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(InitialDir), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    KeepAboveTheProgram(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FileName = dialog.selectedFiles().front().toStdString();
     return true;
 }

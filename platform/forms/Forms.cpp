@@ -225,8 +225,11 @@ void TForm::ApplyWindowFlags() {
         case bsToolWindow: case bsSizeToolWin: f |= Qt::Tool; break;
         case bsSizeable: break;
     }
-    if (FFormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    if (FFormStyle == fsStayOnTop || FOnTopWhileModal) f |= Qt::WindowStaysOnTopHint;
+    if (FFrame->windowFlags() == f) return;
     bool visible = FFrame->isVisible();
+    // Qt makes the window anew, and the window manager frames it anew.
+    FFramed = false;
     FFrame->setWindowFlags(f);
     if (visible) FFrame->show();
 }
@@ -397,6 +400,10 @@ TModalResult TForm::ShowModal() {
     FModalResult = mrNone;
     QEventLoop loop;
     FModalLoop = &loop;
+    if (StayOnTopWindowShown(FFrame)) {
+        FOnTopWhileModal = true;
+        ApplyWindowFlags();
+    }
     FFrame->setWindowModality(Qt::ApplicationModal);
     Show();
     QPointer<QWidget> alive = FFrame;
@@ -414,6 +421,10 @@ TModalResult TForm::ShowModal() {
     // modality may only go once the window is off the screen.
     Hide();
     FFrame->setWindowModality(Qt::NonModal);
+    if (FOnTopWhileModal) {
+        FOnTopWhileModal = false;
+        ApplyWindowFlags();
+    }
     return FModalResult;
 }
 

@@ -123,6 +123,7 @@ private:
     bool FShownOnce = false;
     bool FClosing = false;
     bool FFramed = false;
+    bool FOnTopWhileModal = false;  // above the program's stay-on-top windows while modal
     int FAlignedWidth = -1, FAlignedHeight = -1;  // the client the children were aligned in
     void ApplyWindowFlags();
     void LayoutClient();

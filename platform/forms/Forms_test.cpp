@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QDialog>
 #include <QLineEdit>
+#include <QWindow>
 #include <memory>
 
 #include "CommonDialogs.h"
@@ -443,6 +444,37 @@ TEST(Forms, OtherWindowsTakeTheMouseAgainWhenAModalWindowCloses) {
         EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << c.How;
     }
     main.Hide();
+}
+
+TEST(Forms, ModalWindowsAndMessageBoxesStayAboveTheProgramsStayOnTopWindows) {
+    ASSERT_EQ(DialogResponder(), nullptr) << "the real boxes";
+    TForm top(Application);
+    top.SetFormStyle(fsStayOnTop);
+    top.SetBounds(0, 0, 300, 200);
+    // The modal window on the screen, as the user sees it: does it stay on top? Then it ends.
+    auto onTopAndClose = [](bool& onTop) {
+        QTimer::singleShot(0, [&onTop] {
+            QWindow* modal = QGuiApplication::modalWindow();
+            ASSERT_NE(modal, nullptr);
+            onTop = modal->flags() & Qt::WindowStaysOnTopHint;
+            modal->close();
+        });
+    };
+    for (bool topShown : {true, false}) {
+        SCOPED_TRACE(topShown ? "a stay-on-top window is shown" : "none is");
+        if (topShown) top.Show();
+        bool onTop = !topShown;
+        TForm modal(Application);
+        onTopAndClose(onTop);
+        modal.ShowModal();
+        EXPECT_EQ(onTop, topShown) << "a modal form";
+        EXPECT_FALSE(modal.Widget()->windowFlags() & Qt::WindowStaysOnTopHint) << "only while it is modal";
+        onTop = !topShown;
+        onTopAndClose(onTop);
+        MessageDlg("Exit program", mtConfirmation, Buttons({mbYes, mbCancel}), 0);
+        EXPECT_EQ(onTop, topShown) << "a message box";
+        top.Hide();
+    }
 }
 
 TEST(Forms, FixedFramesOfferNoResizing) {
