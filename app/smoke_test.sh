@@ -11,7 +11,9 @@ cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  [ -n "${SMOKE_KEEP:-}" ] && cp -r "$work" "$SMOKE_KEEP"; rm -rf "$work"
+  # SMOKE_KEEP=<folder> keeps the screenshots and the program's output for a look afterwards.
+  [ -n "${SMOKE_KEEP:-}" ] && cp -r "$work" "$SMOKE_KEEP"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "smoke test: $*" >&2; tail -n 40 "$work/out.log" >&2; exit 1; }
@@ -56,6 +58,14 @@ visible=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
 shot() { import -window "$main" "$work/$1"; }
 at() { xdotool mousemove --window "$main" "$1" "$2"; sleep 0.3; }
 click() { at "$1" "$2"; xdotool click 1; sleep 0.7; }
+# A menu of the main window by its access key, then keys in it: menu f Up Return is File > Exit.
+menu() {
+  xdotool windowfocus --sync "$main"
+  xdotool key --clearmodifiers "alt+$1"
+  sleep 0.5
+  shift
+  xdotool key "$@"
+}
 
 shot start.png
 # The collage in the left pane has many colours; a plain page would have two or three.
@@ -201,10 +211,7 @@ gone 'picture puzzle' || fail "the puzzle did not close"
 topic_after puzzle 36 demo.png page2.png
 
 # Help > About (the last item), its OK button, then a click on "Injection moulding".
-xdotool windowfocus --sync "$main"
-xdotool key --clearmodifiers alt+h
-sleep 0.5
-xdotool key Up Return
+menu h Up Return
 about=$(window 'About') || fail "no About box"
 sleep 0.3
 xdotool mousemove --window "$about" 160 165 click 1
@@ -218,16 +225,10 @@ above() {
     awk -v u="$(printf '0x%x' "$1")" -v l="$(printf '0x%x' "$2")" \
       '{ for (i = 1; i <= NF; i++) { if ($i == u) pu = i; if ($i == l) pl = i } } END { exit !(pl && pu > pl) }'
 }
-xdotool windowfocus --sync "$main"
-xdotool key --clearmodifiers alt+s
-sleep 0.5
-xdotool key Return  # Tests > Extrusion
+menu s Return  # Tests > Extrusion
 test=$(window 'Topic test - extrusion') || fail "no test window"
 sleep 0.5
-xdotool windowfocus --sync "$main"
-xdotool key --clearmodifiers alt+p
-sleep 0.5
-xdotool key Return  # Puzzles > Extrusion
+menu p Return  # Puzzles > Extrusion
 puzzle=$(window 'picture puzzle') || fail "no puzzle window from the Puzzles menu"
 sleep 0.5
 above "$puzzle" "$test" || fail "the puzzle opened behind the test window"
@@ -236,10 +237,7 @@ xdotool key --clearmodifiers alt+F4
 gone 'picture puzzle' || fail "the puzzle did not close"
 
 # File > Exit, then Yes in the question, which shows above the test window.
-xdotool windowfocus --sync "$main"
-xdotool key --clearmodifiers alt+f
-sleep 0.5
-xdotool key Up Return
+menu f Up Return
 confirm=$(window 'Confirm') || fail "no exit question"
 sleep 0.3
 above "$confirm" "$test" || fail "the exit question opened behind the test window"
