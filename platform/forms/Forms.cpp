@@ -496,9 +496,10 @@ void WhenFramed(QWidget* window, std::function<void()> then) {
     window->winId();
     QWindow* w = window->windowHandle();
     if (!w) return;
+    // A window waits for its frame once; a watch that has run is on its way out.
     for (QObject* c : w->children())
-        if (auto* old = dynamic_cast<TFrameWatch*>(c)) {
-            old->Then = std::move(then);
+        if (auto* waiting = dynamic_cast<TFrameWatch*>(c); waiting && waiting->Then) {
+            waiting->Then = std::move(then);
             return;
         }
     w->installEventFilter(new TFrameWatch(w, std::move(then)));
@@ -517,8 +518,8 @@ QMargins ExpectedFrame(QWidget* window) {
 }  // namespace
 
 void MoveFrameTo(QWidget* window, TPoint p) {
-    // Placed by its client, which Qt does the same on every showing; by the frame, Qt places a
-    // window that it has not seen framed by its client instead.
+    // Qt places a window by its frame only once it has seen that frame, by its client before. So the
+    // client is placed, inside the frame the window has or will get: the same on every showing.
     const QPoint at(p.X, p.Y);
     window->winId();
     auto place = [window, at] {
