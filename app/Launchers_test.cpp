@@ -161,3 +161,25 @@ TEST_F(Launchers, OpenTestReportsAFileThatIsNoQuestionFile) {
     fs::remove(bad);
 }
 }  // namespace
+
+#include <QCursor>
+
+#include "UserInput.h"
+
+namespace {
+TEST_F(Launchers, TheTestWindowsHintShowsInTheMainStatusBarUntilTheMouseIsBack) {
+    F->SelectTopic(0);
+    F->TestBtn->Click();
+    ASSERT_TRUE(TestOpen);
+    TSpeedButton* check = TestFrm->ChkAnsBtn;
+    MoveAsTheUser(check, QPoint(check->Width() / 2, check->Height() / 2));
+    EXPECT_EQ(F->StatusBar->SimpleText(), "Click to see if your answer is correct");
+    // The user closes the test window with the mouse still where the button was: the main
+    // window's picture of the extrusion page lies under it now.
+    TestFrm->Widget()->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(TestOpen);
+    ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), F->ExPic->Widget());
+    EXPECT_EQ(F->StatusBar->SimpleText(), "Click one of the tabs to choose a topic");
+}
+}  // namespace

@@ -4,6 +4,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QScreen>
+#include <QImage>
+#include <QMessageBox>
 #include <set>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +17,10 @@
 #include "About.h"
 #include "HTMLViewer.h"
 #include "Main.h"
+#include "QtBridge.h"
 #include "Resources.h"
 #include "Startup.h"
+#include "UserInput.h"
 #include "splash.h"
 
 
@@ -88,6 +94,22 @@ TEST_F(MainWindow, StartsOnTheCollageAndTheStartPageWithNoTopic) {
     EXPECT_EQ(f->BoundsRect(), work) << "the window covers the work area";
 }
 
+TEST_F(MainWindow, ItsFrameCoversTheWorkAreaOnTheScreen) {
+    TMainFrm* f = Create();
+    f->Show();
+    QApplication::processEvents();  // on the screen, in the frame the window system gives it
+    TRect work = Screen->WorkAreaRect();
+    QRect frame = f->Widget()->frameGeometry();
+    EXPECT_EQ(Rect(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1), work);
+    EXPECT_EQ(f->BoundsRect(), work);
+    // The controls follow: the status bar sits on the client's bottom edge.
+    EXPECT_EQ(f->StatusBar->Top() + f->StatusBar->Height(), f->ClientHeight());
+    EXPECT_EQ(f->StatusBar->Width(), f->ClientWidth());
+    QPoint corner = f->StatusBar->Widget()->mapToGlobal(QPoint(f->StatusBar->Width(), f->StatusBar->Height()));
+    EXPECT_EQ(frame.bottomRight() + QPoint(1, 1) - corner, QPoint(4, 4))
+        << "beyond the status bar lie only the sunken edge and the test platform's frame, 2 pixels each";
+}
+
 TEST_F(MainWindow, WindowFontIsEightPointAtAnyResolution) {
     struct Case {
         int Ppi, Height;
@@ -120,9 +142,33 @@ TEST_F(MainWindow, MissingStartPageIsReportedAndTheWindowStillWorks) {
     EXPECT_EQ(Application->HelpFile, (folder.Dir / "vosk2.hlp").string());
 }
 
+TEST_F(MainWindow, TheStartUpErrorShowsAboveTheSplashWindow) {
+    ProgramFolder folder({"data/splash.htm"});
+    TSplashFrm splash(Application);
+    splash.Show();
+    splash.Update();
+    TDialogResponder* scripted = DialogResponder();
+    SetDialogResponder(nullptr);  // the real box, as the program shows it
+    std::string text;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text().toStdString();
+        onTop = box->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+        box->close();
+    });
+    Create();
+    SetDialogResponder(scripted);
+    EXPECT_EQ(text, "Can't locate file: " + (folder.Dir / "data" / "splash.htm").string() + ".");
+    EXPECT_TRUE(onTop) << "the splash window stays on top, so the box must too";
+    splash.Hide();
+}
+
 TEST_F(MainWindow, ShortBoxScrollsOverAPageControlOf350) {
     TMainFrm* f = Create();
     f->Show();
+    QApplication::processEvents();  // on the screen, in its frame
     auto clientFor = [&](int h) {
         // Grow or shrink the window until the box's client area is exactly h.
         f->SetBounds(0, 0, 800, f->Height() + (h - f->ScrollBox1->ClientHeight()));
@@ -185,6 +231,38 @@ TEST_F(MainWindow, AboutIsCreatedAndFreedEachTime) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST_F(MainWindow, TakesTheMouseAgainAfterEveryModalWindow) {
+    TMainFrm* f = Create();
+    f->Show();
+    bool handled = false;
+    struct Case {
+        const char* Window;
+        std::function<void()> Open;
+    } cases[] = {
+        {"About", [&] { f->About1Click(f->About1); }},
+        {"picture puzzle", [&] { f->puzzleExecute(f->puzzle); }},
+        {"Full size view", [&] { f->viewerHotSpotClick(f->Viewer, "$extruder_big.bmp", handled); }},
+    };
+    int tab = 0;
+    for (const Case& c : cases) {
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            // The user ends the modal window with its close box.
+            QWindow* modal = QGuiApplication::modalWindow();
+            ASSERT_NE(modal, nullptr);
+            shown = modal->title().toStdString();
+            modal->close();
+        });
+        c.Open();
+        EXPECT_EQ(shown, c.Window);
+        // A click on the next tab shows its topic.
+        TRect r = f->TabCtrl->TabRect(tab);
+        ClickAsTheUser(f->TabCtrl, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        EXPECT_EQ(CurrentProcess, TProcess(tab + 1)) << "after " << c.Window;
+        ++tab;
+    }
+}
+
 TEST_F(MainWindow, HintsReachTheStatusBarFromTheNearestParent) {
     TMainFrm* f = Create();
     f->Show();
@@ -205,6 +283,42 @@ TEST_F(MainWindow, HintsReachTheStatusBarFromTheNearestParent) {
     }
     EXPECT_TRUE(f->SpeedHsb->ShowHint());
     EXPECT_FALSE(f->PrintBtn->ShowHint()) << "the print button shows no tooltip";
+}
+
+TEST_F(MainWindow, TheStatusBarShowsTheHintOfTheControlUnderTheMouse) {
+    TMainFrm* f = Create();
+    f->Show();
+    f->SelectTopic(0);
+    QApplication::processEvents();
+    const std::string viewer =
+        "Use CONTROL+C to copy text; Left click a picture to enlarge: Right click a picture to copy ";
+    struct Case {
+        TControl* Under;
+        std::string Status;
+    } cases[] = {
+        {f->TestBtn, "tests"},
+        {f->PlasBtn, ""},
+        {f->PuzzleBtn, "puzzles"},
+        {f->PrintBtn, "print"},
+        {f->FwdBtn, "move forward to previous place in the topic information"},
+        {f->BackBtn, "move back to previous place in the topic information"},
+        {f->FontBtn, "change font size"},
+        {f->CopyBtn, "Copy selected text to the clipboard (CTRL+C)"},
+        {f->SpeedHsb, "Set the animations speed"},
+        {f->TabCtrl, "Click to choose a topic"},
+        {f->Splitter1, "Drag to resize"},
+        {f->ExStartBtn, "Start extrusion process"},
+        {f->ExStopBtn, "Stop the animation"},
+        {f->ExResetBtn, "Reset to start of process"},
+        {f->ExPic, "Click one of the tabs to choose a topic"},
+        {f->ExtrudeHsb, "Use the scroll bar to scroll through the animation a frame at a time"},
+        {f->Viewer, viewer},
+        {f->PlasBtn, ""},
+    };
+    for (const Case& c : cases) {
+        MoveAsTheUser(c.Under, QPoint(c.Under->Width() / 2, c.Under->Height() / 2));
+        EXPECT_EQ(f->StatusBar->SimpleText(), c.Status) << c.Under->Name;
+    }
 }
 
 TEST_F(MainWindow, LayoutHandlersOfLaterFeaturesStayListed) {
@@ -253,6 +367,27 @@ TEST(Splash, IsTheTitlePictureOnTopWithoutBorder) {
     auto* img = ComponentOf<TImage>(&s, "Image1");
     EXPECT_EQ(img->Width(), 505);
     EXPECT_EQ(img->Height(), 336);
+}
+
+TEST(Splash, IsOnTheScreenAtOnceWhenShownAndUpdated) {
+    StartProgramForTests();
+    TSplashFrm s(Application);
+    s.Show();
+    s.Update();
+    // No turn of the message loop between: the program builds its main window next.
+    QImage shown = s.Widget()->screen()->grabWindow(s.Widget()->winId()).toImage();
+    const TBitmap* title = ComponentOf<TImage>(&s, "Image1")->Picture()->Bitmap();
+    ASSERT_NE(title, nullptr);
+    ASSERT_GE(shown.width(), 505);
+    ASSERT_GE(shown.height(), 333);
+    int same = 0, samples = 0;
+    for (int y = 5; y < 333; y += 16)
+        for (int x = 5; x < 505; x += 16) {
+            ++samples;
+            same += (shown.pixel(x, y) & 0xFFFFFFu) == (ImageView(*title).pixel(x, y) & 0xFFFFFFu);
+        }
+    EXPECT_EQ(same, samples) << "the title picture is on the screen";
+    s.Hide();
 }
 
 }  // namespace

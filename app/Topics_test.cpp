@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "Main.h"
 #include "Resources.h"
 #include "Startup.h"
+#include "UserInput.h"
 
 
 namespace fs = std::filesystem;
@@ -346,12 +348,13 @@ TEST_F(Topics, CopyNeedsASelectionAndATopic) {
     EXPECT_FALSE(F->Copytext1->Enabled());
     EXPECT_FALSE(F->Selectall1->Enabled());
     EXPECT_FALSE(F->Find1->Enabled());
-    EXPECT_FALSE(F->KeyFromWindow('A', ssCtrl, 0)) << "Ctrl+A does nothing before a topic";
+    EXPECT_TRUE(F->KeyFromWindow('A', ssCtrl, 0)) << "Ctrl+A is the menu's and does nothing before a topic";
+    EXPECT_EQ(F->Viewer->SelLength(), 0);
     F->SelectTopic(0);
     F->Edit1->Opening();
     EXPECT_FALSE(F->Copytext1->Enabled()) << "no selection";
     Clipboard()->SetAsText("before");
-    EXPECT_FALSE(F->KeyFromWindow('C', ssCtrl, 0));
+    EXPECT_TRUE(F->KeyFromWindow('C', ssCtrl, 0)) << "the disabled item takes the key";
     EXPECT_EQ(Clipboard()->AsText(), "before") << "Ctrl+C copies nothing";
     EXPECT_TRUE(F->KeyFromWindow('A', ssCtrl, 0)) << "select all";
     EXPECT_GT(F->Viewer->SelLength(), 0);
@@ -359,6 +362,47 @@ TEST_F(Topics, CopyNeedsASelectionAndATopic) {
     EXPECT_TRUE(F->CopyBtn->Enabled());
     EXPECT_TRUE(F->KeyFromWindow('C', ssCtrl, 0));
     EXPECT_NE(Clipboard()->AsText().find("The polymer melts."), std::string::npos);
+}
+
+TEST_F(Topics, DisabledShortcutsDoNotReachTheViewer) {
+    F->Viewer->SetFocus();
+    QApplication::processEvents();
+    QWindow* window = F->Widget()->windowHandle();
+    Clipboard()->SetAsText("before");
+    // Before any topic the Edit items are disabled: the viewer's own Ctrl+A and Ctrl+C do not run.
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(F->Viewer->SelLength(), 0) << "nothing of the start page is selected";
+    F->Viewer->SelectAll();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard()->AsText(), "before") << "nothing of the start page is copied";
+    // With a topic they act through the menu.
+    F->SelectTopic(0);
+    F->Viewer->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_GT(F->Viewer->SelLength(), 0);
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_NE(Clipboard()->AsText().find("The polymer melts."), std::string::npos);
+}
+
+TEST_F(Topics, AClickOnALinkSelectsNothing) {
+    F->SelectTopic(0);
+    QApplication::processEvents();
+    for (const char* link : {"#far", "second.htm"}) {
+        QPoint at(-1, -1);
+        for (int y = 0; y < F->Viewer->Height() && at.x() < 0; y += 2)
+            for (int x = 0; x < F->Viewer->Width(); x += 2)
+                if (F->Viewer->LinkAt(x, y) == link) {
+                    at = QPoint(x + 1, y + 1);
+                    break;
+                }
+        ASSERT_GE(at.x(), 0) << link;
+        ClickAsTheUser(F->Viewer, at);
+        EXPECT_EQ(F->Viewer->SelLength(), 0) << link;
+        EXPECT_FALSE(F->CopyBtn->Enabled()) << link;
+        F->SelectTopic(0);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(Topics, FindGoesForwardCaseSensitivelyAndReportsEachMiss) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -346,6 +348,8 @@ TEST_F(PuzzleWindow, ADragConfinesThePointerToThePictureLessTwoPixels) {
     TPoint tl = f->pic->ClientToScreen(Point(2, 2)), br = f->pic->ClientToScreen(Point(PW() - 2, PH() - 2));
     EXPECT_EQ(clip, Rect(tl.X, tl.Y, br.X, br.Y));
     EXPECT_EQ(Screen->Cursor(), crDrag);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor) << "the drag cursor, not the arrow";
     f->pic->MouseUp(mbLeft, 0, 100, 70);
     EXPECT_FALSE(CursorClipRect(clip));
     EXPECT_EQ(Screen->Cursor(), crDefault);

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
-          fonts-liberation2 fontconfig xvfb xauth x11-utils xdotool imagemagick poppler-utils
+          fonts-liberation2 fontconfig xvfb xauth x11-utils xdotool imagemagick poppler-utils openbox
           xclip)
 ensure_packages() {  # ensure_packages <package>...: installs those that are missing
   local missing=() p sudo=""

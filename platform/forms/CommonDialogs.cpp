@@ -36,8 +36,11 @@ bool TFindDialog::ExecuteOnScreen() {
         FDialog->setWindowTitle(QStringLiteral("Find"));
         auto* rows = new QVBoxLayout(FDialog);
         auto* line = new QHBoxLayout();
-        line->addWidget(new QLabel(QStringLiteral("Fi&nd what:")));
+        auto* label = new QLabel(QStringLiteral("Fi&nd what:"));
         FEdit = new QLineEdit();
+        // The label's access key leads to the edit; without a buddy Qt shows the "&".
+        label->setBuddy(FEdit);
+        line->addWidget(label);
         line->addWidget(FEdit);
         auto* next = new QPushButton(QStringLiteral("&Find Next"));
         next->setDefault(true);
@@ -67,15 +70,20 @@ bool TFindDialog::ExecuteOnScreen() {
         QObject::connect(cancel, &QPushButton::clicked, FDialog, &QDialog::hide);
     }
     FEdit->setText(QString::fromStdString(FindText));
-    FDialog->move(Position.X, Position.Y);
+    MoveFrameTo(FDialog, Position);
     FDialog->show();
+    // Opened again while it is open behind the main window: it comes forward and takes the keys.
     FDialog->raise();
+    FDialog->activateWindow();
+    FEdit->setFocus(Qt::OtherFocusReason);
+    FEdit->selectAll();
     return true;
 }
 
 bool TPrintDialog::ExecuteOnScreen() {
     QPrinter& printer = SystemPrinter();
     QPrintDialog dialog(&printer);
+    KeepAboveTheProgram(&dialog);
     QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintShowPageSize;
     if (Options & poPageNums) o |= QAbstractPrintDialog::PrintPageRange;
     if (Options & poSelection) o |= QAbstractPrintDialog::PrintSelection;
@@ -117,9 +125,11 @@ bool TOpenDialog::ExecuteOnScreen() {
             if (c == ';') c = ' ';
         filter += QString::fromStdString(parts[i]) + " (" + QString::fromStdString(patterns) + ")";
     }
-    QString name = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(Title),
-                                                QString::fromStdString(InitialDir), filter);
-    if (name.isEmpty()) return false;
-    FileName = name.toStdString();
+    QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(InitialDir), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    KeepAboveTheProgram(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FileName = dialog.selectedFiles().front().toStdString();
     return true;
 }

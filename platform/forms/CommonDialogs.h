@@ -28,6 +28,8 @@ public:
     void FindNext();
     void CloseDialog();
     bool Showing() const;
+    // The dialog on the screen once it has been opened (tests look at it).
+    QDialog* Dialog() const { return FDialog; }
     bool ExecuteOnScreen() override;
 
 private:

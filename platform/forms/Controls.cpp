@@ -400,6 +400,8 @@ static Qt::CursorShape ShapeOf(TCursor c) {
         case crHandPoint: return Qt::PointingHandCursor;
         case crSizeAll: return Qt::SizeAllCursor;
         case crNone: return Qt::BlankCursor;
+        case crDrag: return Qt::DragMoveCursor;
+        case crMultiDrag: return Qt::DragCopyCursor;
         default: return Qt::ArrowCursor;
     }
 }

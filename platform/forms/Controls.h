@@ -184,7 +184,7 @@ public:
     // Repaints now / later.
     virtual void Invalidate();
     void Repaint();
-    void Update();
+    virtual void Update();
     void BringToFront();
 
     // Fires the control's click (the action's when it has one).

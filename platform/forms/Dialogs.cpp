@@ -14,6 +14,7 @@ std::string& Title() {
 // The real boxes on the screen.
 TModalResult ShowOnScreen(const TMessageRequest& r) {
     QMessageBox box(QApplication::activeWindow());
+    KeepAboveTheProgram(&box);
     box.setWindowTitle(QString::fromStdString(r.Caption));
     box.setText(QString::fromStdString(r.Text));
     switch (r.Type) {
@@ -74,6 +75,18 @@ TModalResult Ask(const TMessageRequest& r) {
     return ShowOnScreen(r);
 }
 }  // namespace
+
+bool StayOnTopWindowShown(const QWidget* except) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && w->windowType() != Qt::ToolTip &&
+            (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+void KeepAboveTheProgram(QWidget* modal) {
+    if (StayOnTopWindowShown(modal)) modal->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 bool TCommonDialog::Execute() {
     if (gResponder) return gResponder->Execute(*this);

@@ -58,6 +58,14 @@ TDialogResponder* DialogResponder();
 void SetMessageTitle(const std::string& title);
 const std::string& MessageTitle();
 
+class QWidget;
+// Whether a window of the program that stays on top (the splash, the test window, the find dialog)
+// is on the screen, other than this one: a modal window must then stay on top too, or it opens
+// behind that window.
+bool StayOnTopWindowShown(const QWidget* except);
+// Gives a dialog about to run modally that hint when StayOnTopWindowShown says so.
+void KeepAboveTheProgram(QWidget* modal);
+
 // A plain box with one OK button, titled with the application's title.
 void ShowErrorBox(const std::string& text);
 

@@ -3,7 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <cctype>
 
 #include "Menus.h"
@@ -55,7 +58,8 @@ protected:
         int ncx = 0, ncy = 0;
         NonClient(ncx, ncy);
         int w = width() + ncx, h = height() + ncy;
-        if (w != Form->FWidth || h != Form->FHeight) {
+        if (w != Form->FWidth || h != Form->FHeight || Form->FClient->width() != Form->FAlignedWidth ||
+            Form->FClient->height() != Form->FAlignedHeight) {
             Form->FWidth = w;
             Form->FHeight = h;
             Form->BoundsChanged();
@@ -69,8 +73,16 @@ protected:
     }
 
 public:
-    // The frame and caption around the client, as the form's outer size counts them.
+    // The frame and caption around the client, as the form's outer size counts them: the window
+    // manager's own frame once the window is framed, for a window whose outer size is the program's
+    // (a fixed window keeps the client the program laid out, within the frame the metrics give).
     void NonClient(int& ncx, int& ncy) const {
+        if (Form->FFramed && Form->OuterSizeRules()) {
+            QMargins m = windowHandle()->frameMargins();
+            ncx = m.left() + m.right();
+            ncy = m.top() + m.bottom();
+            return;
+        }
         switch (Form->BorderStyle()) {
             case bsNone:
                 ncx = ncy = 0;
@@ -155,7 +167,15 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     int ncx, ncy;
     FFrame->NonClient(ncx, ncy);
     FFrame->move(left, top);
-    FFrame->resize(std::max(0, width - ncx), std::max(0, height - ncy));
+    QSize client(std::max(0, width - ncx), std::max(0, height - ncy));
+    if (OuterSizeRules()) {
+        FFrame->setMinimumSize(0, 0);
+        FFrame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        FFrame->resize(client);
+    } else {
+        // A fixed frame: the window manager offers no resizing or maximising.
+        FFrame->setFixedSize(client);
+    }
     LayoutClient();
     if (sized) BoundsChanged();
 }
@@ -163,7 +183,21 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::SetClientWidth(int w) { SetBounds(FLeft, FTop, FWidth + (w - ClientWidth()), FHeight); }
 void TForm::SetClientHeight(int h) { SetBounds(FLeft, FTop, FWidth, FHeight + (h - ClientHeight())); }
 
-void TForm::BoundsChanged() { TWinControl::BoundsChanged(); }
+void TForm::BoundsChanged() {
+    FAlignedWidth = FClient->width();
+    FAlignedHeight = FClient->height();
+    TWinControl::BoundsChanged();
+}
+
+bool TForm::OuterSizeRules() const {
+    return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin || FBorderStyle == bsNone;
+}
+
+void TForm::Framed() {
+    FFramed = true;
+    // The program's outer rectangle stands; the client takes what the real frame leaves of it.
+    if (OuterSizeRules()) SetBounds(FLeft, FTop, FWidth, FHeight);
+}
 
 void TForm::SetCaption(const std::string& s) {
     TControl::SetCaption(s);
@@ -201,8 +235,11 @@ void TForm::ApplyWindowFlags() {
         case bsToolWindow: case bsSizeToolWin: f |= Qt::Tool; break;
         case bsSizeable: break;
     }
-    if (FFormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    if (FFormStyle == fsStayOnTop || FOnTopWhileModal) f |= Qt::WindowStaysOnTopHint;
+    if (FFrame->windowFlags() == f) return;
     bool visible = FFrame->isVisible();
+    // Qt makes the window anew, and the window manager frames it anew.
+    FFramed = false;
     FFrame->setWindowFlags(f);
     if (visible) FFrame->show();
 }
@@ -269,11 +306,40 @@ void TForm::PlaceOnScreen() {
 void TForm::Show() {
     PlaceOnScreen();
     TControl::SetVisible(true);
+    if (!FFramed) WhenFramed(FFrame, [this] { Framed(); });
     FFrame->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         FFrame->raise();
         FFrame->activateWindow();
     }
+}
+
+namespace {
+// Ends a wait once the window is on the screen.
+class TExposeWait : public QObject {
+public:
+    explicit TExposeWait(QEventLoop* loop) : Loop(loop) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) Loop->quit();
+        return false;
+    }
+    QEventLoop* Loop;
+};
+}  // namespace
+
+void TForm::Update() {
+    // The window system puts a new window on the screen in its own time, and nothing can be
+    // painted before: wait for that (the user's input waits too), at most a second.
+    QWindow* w = FFrame->windowHandle();
+    if (FFrame->isVisible() && w && !w->isExposed()) {
+        QEventLoop wait;
+        TExposeWait watch(&wait);
+        w->installEventFilter(&watch);
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        w->removeEventFilter(&watch);
+    }
+    FFrame->repaint();
 }
 
 void TForm::Hide() {
@@ -344,6 +410,10 @@ TModalResult TForm::ShowModal() {
     FModalResult = mrNone;
     QEventLoop loop;
     FModalLoop = &loop;
+    if (StayOnTopWindowShown(FFrame)) {
+        FOnTopWhileModal = true;
+        ApplyWindowFlags();
+    }
     FFrame->setWindowModality(Qt::ApplicationModal);
     Show();
     QPointer<QWidget> alive = FFrame;
@@ -357,8 +427,14 @@ TModalResult TForm::ShowModal() {
     }
     if (!alive) return mrCancel;
     FModalLoop = nullptr;
-    FFrame->setWindowModality(Qt::NonModal);
+    // Hidden while still modal: hiding a modal window is what unblocks the others, so the
+    // modality may only go once the window is off the screen.
     Hide();
+    FFrame->setWindowModality(Qt::NonModal);
+    if (FOnTopWhileModal) {
+        FOnTopWhileModal = false;
+        ApplyWindowFlags();
+    }
     return FModalResult;
 }
 
@@ -405,6 +481,67 @@ bool TForm::KeyFromWindow(uint16_t key, TShiftState shift, char ch) {
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Runs once when the window is first on the screen, when the window manager's frame is known.
+class TFrameWatch : public QObject {
+public:
+    TFrameWatch(QWindow* w, std::function<void()> then) : QObject(w), Then(std::move(then)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed() && Then) {
+            auto then = std::move(Then);
+            Then = nullptr;
+            deleteLater();
+            then();
+        }
+        return false;
+    }
+    std::function<void()> Then;
+};
+}  // namespace
+
+void WhenFramed(QWidget* window, std::function<void()> then) {
+    window->winId();
+    QWindow* w = window->windowHandle();
+    if (!w) return;
+    // A window waits for its frame once; a watch that has run is on its way out.
+    for (QObject* c : w->children())
+        if (auto* waiting = dynamic_cast<TFrameWatch*>(c); waiting && waiting->Then) {
+            waiting->Then = std::move(then);
+            return;
+        }
+    w->installEventFilter(new TFrameWatch(w, std::move(then)));
+}
+
+namespace {
+// The frame of a window, or, while it has none yet, of a framed window of the program, which a new
+// window will get too.
+QMargins ExpectedFrame(QWidget* window) {
+    QWindow* own = window->windowHandle();
+    if (own && !own->frameMargins().isNull()) return own->frameMargins();
+    for (QWindow* other : QGuiApplication::topLevelWindows())
+        if (other != own && other->isExposed() && !other->frameMargins().isNull()) return other->frameMargins();
+    return QMargins();
+}
+}  // namespace
+
+void MoveFrameTo(QWidget* window, TPoint p) {
+    // Qt places a window by its frame only once it has seen that frame, by its client before. So the
+    // client is placed, inside the frame the window has or will get: the same on every showing.
+    const QPoint at(p.X, p.Y);
+    window->winId();
+    auto place = [window, at] {
+        QMargins m = ExpectedFrame(window);
+        window->setGeometry(QRect(at + QPoint(m.left(), m.top()), window->size()));
+    };
+    place();
+    // Once it is framed the frame is known for certain.
+    QPointer<QWidget> alive = window;
+    WhenFramed(window, [alive, place] {
+        if (alive) place();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -519,9 +656,18 @@ bool TAppFilter::eventFilter(QObject* o, QEvent* e) {
         }
         case QEvent::MouseMove:
         case QEvent::Enter: {
-            // Qt hands mouse moves and enters to the widget under the mouse.
+            // A widget that does not take a move hands it on to its parents, and entering a
+            // widget enters its parents too: each of them names the deepest widget at the point.
             auto* w = qobject_cast<QWidget*>(o);
             if (!w) break;
+            QPoint at;
+            if (e->type() == QEvent::MouseMove)
+                at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            else if (auto* enter = dynamic_cast<QEnterEvent*>(e))
+                at = enter->position().toPoint();
+            else
+                at = QPoint(-1, -1);
+            if (QWidget* under = w->rect().contains(at) ? w->childAt(at) : nullptr) w = under;
             TControl* c = TControl::FromWidget(w);
             App->SetHint(c ? c->StatusHint() : std::string());
             break;

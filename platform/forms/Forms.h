@@ -72,6 +72,8 @@ public:
     void CreateWindowAndRunOnCreate();
 
     void Show();
+    // Paints the window now; a window just shown is first waited for until it is on the screen.
+    void Update() override;
     void Hide();
     // Asks OnCloseQuery, then OnClose; hides or frees the window as the action says.
     void Close();
@@ -103,6 +105,11 @@ public:
 protected:
     void BoundsChanged() override;
     void PlaceOnScreen();
+    // The window is on the screen and its frame known.
+    void Framed();
+    // Whether the outer size is the program's, the client what the frame leaves (sizeable and
+    // borderless windows), or the client is the program's (fixed frames).
+    bool OuterSizeRules() const;
 
 private:
     friend class TFormWidget;
@@ -118,9 +125,17 @@ private:
     bool FShownOnce = false;
     bool FClosing = false;
     bool FDestroyFired = false;
+    bool FFramed = false;
+    bool FOnTopWhileModal = false;  // above the program's stay-on-top windows while modal
+    int FAlignedWidth = -1, FAlignedHeight = -1;  // the client the children were aligned in
     void ApplyWindowFlags();
     void LayoutClient();
 };
+
+// Runs once when a top-level window is first on the screen: the window manager's frame is known then.
+void WhenFramed(QWidget* window, std::function<void()> then);
+// Puts a top-level window's frame, its outer top-left, at a screen point, the same on every showing.
+void MoveFrameTo(QWidget* window, TPoint p);
 
 class TScreen {
 public:

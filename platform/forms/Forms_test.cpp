@@ -10,13 +10,17 @@
 #include <QScreen>
 #include <QImage>
 #include <QMouseEvent>
+#include <QDialog>
+#include <QLineEdit>
 #include <QWindow>
 #include <memory>
 
+#include "CommonDialogs.h"
 #include "Forms.h"
 #include "Layout.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "UserInput.h"
 
 namespace {
 
@@ -146,10 +150,36 @@ TEST_F(MenuFixture, ShortcutsRunTheOpeningHandlerFirst) {
         Log.push_back("open");
         Copy->SetEnabled(false);
     };
-    EXPECT_FALSE(Form->KeyFromWindow('C', ssCtrl, 0)) << "a disabled item lets the key through";
+    EXPECT_TRUE(Form->KeyFromWindow('C', ssCtrl, 0)) << "a disabled item takes its key and does nothing";
     EXPECT_EQ(Log, std::vector<std::string>{"open"});
     EXPECT_FALSE(Form->KeyFromWindow('X', ssCtrl, 0));
     EXPECT_EQ(ShortCutToText(Copy->ShortCutKey()), "Ctrl+C");
+}
+
+TEST_F(MenuFixture, SeparatorsAreLinesWithoutText) {
+    auto* sep = new TMenuItem(Form.get());
+    sep->SetCaption("-");
+    Edit->Add(sep);
+    auto* find = new TMenuItem(Form.get());
+    find->SetCaption("Find");
+    Edit->Add(find);
+    Form->RebuildMenu();
+    QAction* line = sep->QtAction();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isSeparator());
+    EXPECT_TRUE(line->text().isEmpty());
+    // Drawn: the separator's row holds no dark pixel of a caption, the item's row does.
+    QMenu* menu = Edit->QtMenu();
+    menu->adjustSize();
+    QImage shown = menu->grab().toImage();
+    auto darkIn = [&](QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(shown.pixel(x, y)) < 64;
+        return n;
+    };
+    EXPECT_EQ(darkIn(menu->actionGeometry(line)), 0);
+    EXPECT_GT(darkIn(menu->actionGeometry(find->QtAction())), 0);
 }
 
 TEST_F(MenuFixture, TheMenuBarOpensThroughTheHandler) {
@@ -497,6 +527,158 @@ TEST(Forms, ShowModalEndsWithTheModalResult) {
     });
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_FALSE(form.Widget()->isVisible());
+}
+
+TEST(Forms, OtherWindowsTakeTheMouseAgainWhenAModalWindowCloses) {
+    TForm main(Application);
+    main.SetBounds(0, 0, 300, 200);
+    auto* button = new TSpeedButton(&main);
+    button->SetParent(&main);
+    button->SetBounds(10, 10, 40, 40);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    main.Show();
+    QApplication::processEvents();
+    // Every way a user ends a modal window.
+    struct Case {
+        const char* How;
+        std::function<void(TForm&)> Close;
+    } cases[] = {
+        {"modal result", [](TForm& f) { f.SetModalResult(mrOk); }},
+        {"close box", [](TForm& f) { f.Widget()->close(); }},
+    };
+    for (const Case& c : cases) {
+        TForm modal(Application);
+        modal.SetBounds(400, 0, 200, 100);
+        int blocked = -1;
+        QTimer::singleShot(0, [&] {
+            ClickAsTheUser(button, QPoint(5, 5));
+            blocked = clicks;
+            c.Close(modal);
+        });
+        modal.ShowModal();
+        EXPECT_EQ(blocked, 0) << c.How << ": the modal window blocks the others while it is shown";
+        clicks = 0;
+        ClickAsTheUser(button, QPoint(5, 5));
+        EXPECT_EQ(clicks, 1) << c.How << ": the main window takes the click after the modal window closed";
+        clicks = 0;
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << c.How;
+    }
+    main.Hide();
+}
+
+TEST(Forms, ModalWindowsAndMessageBoxesStayAboveTheProgramsStayOnTopWindows) {
+    ASSERT_EQ(DialogResponder(), nullptr) << "the real boxes";
+    TForm top(Application);
+    top.SetFormStyle(fsStayOnTop);
+    top.SetBounds(0, 0, 300, 200);
+    // The modal window on the screen, as the user sees it: does it stay on top? Then it ends.
+    auto onTopAndClose = [](bool& onTop) {
+        QTimer::singleShot(0, [&onTop] {
+            QWindow* modal = QGuiApplication::modalWindow();
+            ASSERT_NE(modal, nullptr);
+            onTop = modal->flags() & Qt::WindowStaysOnTopHint;
+            modal->close();
+        });
+    };
+    for (bool topShown : {true, false}) {
+        SCOPED_TRACE(topShown ? "a stay-on-top window is shown" : "none is");
+        if (topShown) top.Show();
+        bool onTop = !topShown;
+        TForm modal(Application);
+        onTopAndClose(onTop);
+        modal.ShowModal();
+        EXPECT_EQ(onTop, topShown) << "a modal form";
+        EXPECT_FALSE(modal.Widget()->windowFlags() & Qt::WindowStaysOnTopHint) << "only while it is modal";
+        onTop = !topShown;
+        onTopAndClose(onTop);
+        MessageDlg("Exit program", mtConfirmation, Buttons({mbYes, mbCancel}), 0);
+        EXPECT_EQ(onTop, topShown) << "a message box";
+        top.Hide();
+    }
+}
+
+TEST(Forms, FixedFramesOfferNoResizing) {
+    struct Case {
+        TFormBorderStyle Style;
+        bool Fixed;
+    } cases[] = {{bsDialog, true}, {bsSingle, true}, {bsToolWindow, true}, {bsSizeable, false}, {bsSizeToolWin, false}};
+    for (const Case& c : cases) {
+        TForm form(Application);
+        form.SetBorderStyle(c.Style);
+        form.SetBounds(10, 10, 300, 200);
+        form.SetClientWidth(250);
+        const int outer = form.Width();
+        form.Show();
+        QApplication::processEvents();
+        // What the window manager is told: a window of fixed size has equal limits.
+        QWindow* w = form.Widget()->windowHandle();
+        QSize client = form.Widget()->size();
+        if (c.Fixed) {
+            EXPECT_EQ(w->minimumSize(), client) << c.Style;
+            EXPECT_EQ(w->maximumSize(), client) << c.Style;
+            EXPECT_EQ(form.ClientWidth(), 250) << c.Style << ": the client the program laid out";
+        } else {
+            EXPECT_NE(w->minimumSize(), w->maximumSize()) << c.Style;
+            EXPECT_EQ(form.Widget()->frameGeometry().width(), outer) << c.Style << ": the outer size the program gave";
+        }
+        form.Hide();
+    }
+}
+
+TEST(Screens, CursorsAreTheSystemsShapes) {
+    struct Case {
+        TCursor Cursor;
+        Qt::CursorShape Shape;
+    } cases[] = {{crDrag, Qt::DragMoveCursor}, {crHourGlass, Qt::WaitCursor}, {crAppStart, Qt::BusyCursor},
+                 {crHandPoint, Qt::PointingHandCursor}, {crNoDrop, Qt::ForbiddenCursor}, {crArrow, Qt::ArrowCursor}};
+    for (const Case& c : cases) {
+        Screen->SetCursor(c.Cursor);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr) << c.Cursor;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), c.Shape) << c.Cursor;
+    }
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "each window's own cursor again";
+}
+
+TEST(FindDialogs, OpenAtTheirPlaceInFrontWithTheirAccessKeysAndEscCloses) {
+    TForm main(Application);
+    main.SetBounds(0, 0, 400, 300);
+    main.Show();
+    TFindDialog find(&main);
+    find.Options = frDown | frHideMatchCase | frMatchCase | frWholeWord | frHideUpDown | frDisableUpDown;
+    find.Position = Point(60, 80);
+    auto keys = [] { return QGuiApplication::focusWindow(); };
+    auto activateMain = [&] {
+        main.Widget()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(keys(), main.Widget()->windowHandle());
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        activateMain();
+        find.ExecuteOnScreen();
+        if (round == 1) {
+            // Opened again while it is open: the user had gone back to the main window.
+            activateMain();
+            find.ExecuteOnScreen();
+        }
+        QApplication::processEvents();
+        QDialog* d = find.Dialog();
+        ASSERT_TRUE(find.Showing());
+        EXPECT_EQ(d->frameGeometry().topLeft(), QPoint(60, 80)) << "the frame at the place asked for";
+        EXPECT_EQ(keys(), d->windowHandle()) << "it takes the keys";
+        auto* edit = d->findChild<QLineEdit*>();
+        EXPECT_TRUE(edit->hasFocus());
+        // "Fi&nd what:" marks an access key that leads to the edit; the label shows no "&".
+        QTest::keyClick(keys(), Qt::Key_Tab);
+        ASSERT_FALSE(edit->hasFocus());
+        QTest::keyClick(keys(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(edit->hasFocus());
+        QTest::keyClick(keys(), Qt::Key_Escape);
+        EXPECT_FALSE(find.Showing()) << "Esc closes it";
+    }
+    main.Hide();
 }
 
 TEST(Application, ProcessMessagesRunsTheHookAndNeverTheIdleHandler) {

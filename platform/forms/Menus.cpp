@@ -144,7 +144,8 @@ void TMenuItem::Refresh() {
     if (!FQAction) return;
     QString text = QString::fromStdString(FCaption);
     if (FShortCut) text += "\t" + QString::fromStdString(ShortCutToText(FShortCut));
-    FQAction->setText(text);
+    // A separator with a text is a titled section to Qt's styles, which draw the "-".
+    FQAction->setText(IsSeparator() ? QString() : text);
     FQAction->setEnabled(FEnabled);
     FQAction->setCheckable(FChecked || RadioItem);
     FQAction->setChecked(FChecked);
@@ -205,11 +206,11 @@ bool TMenu::IsShortCut(TShortCut s) {
     std::vector<TMenuItem*> chain;
     for (TMenuItem* p = item->Parent(); p && p != FRoot; p = p->Parent()) chain.push_back(p);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!(*it)->Enabled()) return false;
+        if (!(*it)->Enabled()) return true;
         (*it)->Opening();
     }
-    if (!item->Enabled() || !item->Visible()) return false;
-    item->Click();
+    // A disabled item's key is still the menu's: it does nothing, and no control sees it.
+    if (item->Enabled() && item->Visible()) item->Click();
     return true;
 }
 

@@ -107,7 +107,8 @@ public:
     TMenuItem* Items() const { return FRoot; }
     // The item with this shortcut, searching all levels; nullptr when none.
     TMenuItem* FindShortCut(TShortCut s) const;
-    // Runs the opening handlers above the item, then the item when it is enabled; false when nothing ran.
+    // Runs the opening handlers above the item, then the item when it is enabled; true when an item
+    // has the shortcut, so the key goes no further even when the item turned out disabled.
     bool IsShortCut(TShortCut s);
 
 private:

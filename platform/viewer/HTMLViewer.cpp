@@ -304,6 +304,10 @@ public:
         if (href.isEmpty() && textCursor().charFormat().isAnchor()) href = textCursor().charFormat().anchorHref();
         if (href.isEmpty()) href = url.toString();
         PressedHref.clear();
+        // Qt selects the link it activates, as a focus mark: that is no selection of the user's.
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
         if (Owner) Owner->HotSpotClick(S(href));
     }
 
@@ -406,6 +410,7 @@ void THTMLViewer::ShowFile(const std::string& file, const std::string& anchor, b
     ApplyLook();
     FBrowser->SetPage(html, QUrl::fromLocalFile(Q(ExtractFilePath(expanded))));
     FCurrentFile = expanded;
+    FFindFrom = 0;
     int at = anchor.empty() ? -1 : FBrowser->AnchorPosition(Q(anchor));
     FBrowser->ScrollTo(at < 0 ? 0 : FBrowser->LineTop(at));
 }
@@ -413,6 +418,7 @@ void THTMLViewer::ShowFile(const std::string& file, const std::string& anchor, b
 void THTMLViewer::Clear() {
     FBrowser->SetPage(QString(), QUrl());
     FCurrentFile.clear();
+    FFindFrom = 0;
 }
 
 int THTMLViewer::Position() const { return FBrowser->cursorForPosition(QPoint(0, 0)).position(); }
@@ -427,9 +433,12 @@ bool THTMLViewer::Find(const std::string& text, bool matchCase) {
     if (text.empty()) return false;
     QTextDocument::FindFlags flags;
     if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-    // With a selection the search starts after it.
-    QTextCursor hit = FBrowser->document()->find(Q(text), FBrowser->textCursor(), flags);
+    // From the end of the last match, not from the text cursor, which a click moves.
+    QTextCursor from(FBrowser->document());
+    from.setPosition(std::min(FFindFrom, FBrowser->document()->characterCount() - 1));
+    QTextCursor hit = FBrowser->document()->find(Q(text), from, flags);
     if (hit.isNull()) return false;
+    FFindFrom = hit.selectionEnd();
     FBrowser->setTextCursor(hit);
     FBrowser->ensureCursorVisible();
     return true;

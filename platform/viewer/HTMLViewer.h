@@ -62,8 +62,8 @@ public:
     int ScrollPosition() const;
     void SetScrollPosition(int y);
 
-    // Searches forward from the end of the last match or selection (the top after a load); selects
-    // the match and scrolls it into view. A miss changes nothing.
+    // Searches forward from the end of the last match (the top after a load), wherever the user
+    // clicked or selected since; selects the match and scrolls it into view. A miss changes nothing.
     bool Find(const std::string& text, bool matchCase);
     void SelectAll();
     int SelLength() const;
@@ -136,6 +136,7 @@ private:
     TPalette FPagePalette;
     bool FDithering = true;
     QPrinter* FPrinter = nullptr;
+    int FFindFrom = 0;  // where the next search starts
 
     void FollowLink(const std::string& src);
     void ShowFile(const std::string& file, const std::string& anchor, bool pictureAlone);

@@ -256,6 +256,21 @@ TEST_F(ViewerTest, FindGoesForwardAndIsCaseSensitive) {
     EXPECT_EQ(Browser()->textCursor().selectionStart(), 0);
 }
 
+TEST_F(ViewerTest, FindGoesOnFromItsLastMatchWhereverTheUserClicked) {
+    Write("clicks.htm", "<html><body><p>alpha one</p><p>alpha two</p><p>alpha three</p></body></html>");
+    Viewer->LoadFromFile(Path("clicks.htm"));
+    Click(TextPoint("three"), Qt::LeftButton);
+    EXPECT_TRUE(Viewer->Find("alpha", true));
+    EXPECT_EQ(Browser()->textCursor().selectionStart(), 0) << "a new page is searched from its top";
+    Click(TextPoint("three"), Qt::LeftButton);
+    EXPECT_TRUE(Viewer->Find("alpha", true));
+    EXPECT_EQ(Browser()->textCursor().selectionStart(), 10) << "the next match after the last one";
+    Click(TextPoint("one"), Qt::LeftButton);
+    EXPECT_TRUE(Viewer->Find("alpha", true));
+    EXPECT_EQ(Browser()->textCursor().selectionStart(), 20);
+    EXPECT_FALSE(Viewer->Find("alpha", true));
+}
+
 // UTF-8 when the bytes are UTF-8, else the old pages' single-byte text.
 TEST_F(ViewerTest, PageTextEncodings) {
     const std::pair<const char*, std::string> pages[] = {
