@@ -111,7 +111,7 @@ TEST_F(RotPage, ASecondWindowStartsWithItsCaptionCleared) {
     F->ShowRotStage(5);
     F->ShowRotStage(0);
     ASSERT_EQ(LastRotStageFrame, 0);
-    delete F;
+    Free(F);
     MainFrm = nullptr;
     DoneModules();
     InitModules();
