@@ -268,13 +268,7 @@ TEST_F(CompPage, CaptionIsEmptyOnceTheWindowIsBuilt) {
 // The buttons --------------------------------------------------------------------------------
 
 TEST_F(CompPage, EachButtonPlaysItsRange) {
-    struct Case {
-        const char* Name;
-        TSpeedButton* TMainFrm::*Button;
-        int From, Step;
-        std::vector<int> Shown;
-        int Final;
-    } cases[] = {
+    std::vector<TButtonRun> cases = {
         {"add from the middle", &TMainFrm::CompBtn1, 300, 1, Frames(0, 152), 152},
         {"lower from the start", &TMainFrm::CompBtn2, 0, 1, Frames(153, 446), 446},
         {"lower from the end", &TMainFrm::CompBtn2, kLast, 1, Frames(153, 446), 446},
@@ -287,15 +281,7 @@ TEST_F(CompPage, EachButtonPlaysItsRange) {
     };
     cases[6].Shown.push_back(kLast);
     cases[7].Shown.push_back(446);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Park(c.From);
-        FrameStep = c.Step;
-        Press(F->*c.Button);
-        EXPECT_EQ(Shown, c.Shown);
-        EXPECT_EQ(Bar->Position(), c.Final);
-        EXPECT_EQ(StopAnimation, True32);
-    }
+    ExpectRuns(cases);
 }
 
 TEST_F(CompPage, StopAndResetEndARun) {

@@ -362,37 +362,20 @@ TEST_F(InjectionPage, PatternsFillOnlyTheirShapesAlignedToTheCanvasOrigin) {
 // Buttons ------------------------------------------------------------------------------------------
 
 TEST_F(InjectionPage, EachButtonPlaysItsStage) {
-    struct Case {
-        const char* Name;
-        TSpeedButton* TMainFrm::*Button;
-        int From, Step;
-        std::vector<int> Shown;
-        int Pumps;
-    } cases[] = {
-        {"feed", &TMainFrm::FeedBtn, 500, 1, Frames(0, 406), 407},
-        {"inject", &TMainFrm::SpeedButton1, 0, 1, Frames(407, 426), 20},
-        {"open", &TMainFrm::InjOpenMoldBtn, 0, 1, Frames(481, 545), 65},
-        {"start in the middle", &TMainFrm::AllBtn, 300, 1, Frames(301, 545), 246},  // 300 is on view
-        {"start on the last frame", &TMainFrm::AllBtn, 545, 1, Frames(0, 545), 546},
-        {"feed by 5", &TMainFrm::FeedBtn, 500, 5, Frames(0, 405, 5), 82},
-        {"open by 5", &TMainFrm::InjOpenMoldBtn, 0, 5, Frames(481, 541, 5), 13},
-        {"inject by 5", &TMainFrm::SpeedButton1, 0, 5, Frames(407, 422, 5), 4},
+    std::vector<TButtonRun> cases = {
+        {"feed", &TMainFrm::FeedBtn, 500, 1, Frames(0, 406), 406, 407},
+        {"inject", &TMainFrm::SpeedButton1, 0, 1, Frames(407, 426), 426, 20},
+        {"open", &TMainFrm::InjOpenMoldBtn, 0, 1, Frames(481, 545), 545, 65},
+        {"start in the middle", &TMainFrm::AllBtn, 300, 1, Frames(301, 545), 545, 246},  // 300 is on view
+        {"start on the last frame", &TMainFrm::AllBtn, 545, 1, Frames(0, 545), 545, 546},
+        {"feed by 5", &TMainFrm::FeedBtn, 500, 5, Frames(0, 405, 5), 406, 82},
+        {"open by 5", &TMainFrm::InjOpenMoldBtn, 0, 5, Frames(481, 541, 5), 545, 13},
+        {"inject by 5", &TMainFrm::SpeedButton1, 0, 5, Frames(407, 422, 5), 426, 4},
     };
     cases[5].Shown.push_back(406);
     cases[6].Shown.push_back(545);
     cases[7].Shown.push_back(426);
-    const int ends[] = {406, 426, 545, 545, 545, 406, 545, 426};
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.Name);
-        Park(c.From);
-        FrameStep = c.Step;
-        Press(F->*c.Button);
-        EXPECT_EQ(Shown, c.Shown);
-        EXPECT_EQ(Pumps, c.Pumps) << "one pass of the queue per frame";
-        EXPECT_EQ(Bar->Position(), ends[i]);
-        EXPECT_EQ(StopAnimation, True32);
-    }
+    ExpectRuns(cases);
 }
 
 TEST_F(InjectionPage, CommandsInsideARun) {

@@ -123,15 +123,27 @@ struct ProcessPage : ::testing::Test {
                 if (name == "Caption") caption = value.Text;
         return caption;
     }
-    // A button pressed with the bar on frame `from` and the given frame step plays `shown` and ends
-    // on `final` with no run left.
-    void ExpectRun(TSpeedButton* button, int from, int step, const std::vector<int>& shown, int final) {
-        Park(from);
-        FrameStep = step;
-        Press(button);
-        EXPECT_EQ(Shown, shown);
-        EXPECT_EQ(Bar->Position(), final);
-        EXPECT_EQ(StopAnimation, True32);
+    // A button pressed with the bar on frame From and frame step Step plays Shown and ends on Final
+    // with no run left, after Pumps passes of the queue (one per frame the loop sets; -1: not counted).
+    struct TButtonRun {
+        const char* Name;
+        TSpeedButton* TMainFrm::*Button;
+        int From, Step;
+        std::vector<int> Shown;
+        int Final;
+        int Pumps = -1;
+    };
+    void ExpectRuns(const std::vector<TButtonRun>& runs) {
+        for (const TButtonRun& r : runs) {
+            SCOPED_TRACE(r.Name);
+            Park(r.From);
+            FrameStep = r.Step;
+            Press(F->*r.Button);
+            EXPECT_EQ(Shown, r.Shown);
+            EXPECT_EQ(Bar->Position(), r.Final);
+            EXPECT_EQ(StopAnimation, True32);
+            if (r.Pumps >= 0) EXPECT_EQ(Pumps, r.Pumps) << "one pass of the queue per frame";
+        }
     }
     // What the page shows: its pictures' pixels and its caption, for comparing.
     struct TLook {

@@ -547,41 +547,21 @@ TEST_F(RotPage, TheBoxesShowTheBuffersAndTheMachineBoxsLastRowIsNeverDrawn) {
 }
 
 TEST_F(RotPage, ButtonsPlayTheirStagesAndTheStagesStayOnTheLastFrameTheySet) {
-    auto range = [](int from, int to, int step) {
-        std::vector<int> v;
-        for (int f = from; f <= to; f += step) v.push_back(f);
-        return v;
-    };
-    struct Case {
-        const char* Name;
-        TSpeedButton* TMainFrm::*Button;
-        int From, Step;
-        std::vector<int> Shown;
-        int Final, Pumps;  // one pass of the queue per frame the loop sets
-    } cases[] = {
-        {"fill, step 5", &TMainFrm::RotStep1Btn, 1000, 5, range(0, 260, 5), 260, 53},
-        {"fill", &TMainFrm::RotStep1Btn, 1000, 1, range(0, 264, 1), 264, 265},
-        {"heat after fill skips 265..548", &TMainFrm::RotStep2Btn, 264, 1, range(549, 2155, 1), 2155, 1607},
-        {"heat, step 3", &TMainFrm::RotStep2Btn, 0, 3, range(549, 2154, 3), 2154, 536},
-        {"heat, step 4", &TMainFrm::RotStep2Btn, 0, 4, range(549, 2153, 4), 2153, 402},
-        {"cool, step 4", &TMainFrm::RotStep3Btn, 0, 4, range(2156, 3052, 4), 3052, 225},
-        {"open", &TMainFrm::RotStep4Btn, 0, 1, range(3056, 3125, 1), 3125, 70},
-        {"open, step 4", &TMainFrm::RotStep4Btn, 0, 4, range(3056, 3125, 4), 3124, 18},
-        {"start on the last frame replays from 0", &TMainFrm::RotAllBtn, 3125, 1, range(0, 3125, 1), 3125, 3126},
-        {"start at 264 goes on to the end", &TMainFrm::RotAllBtn, 264, 1, range(265, 3125, 1), 3125, 2862},
-        {"start, step 4, ends on the last frame", &TMainFrm::RotAllBtn, 0, 4, range(4, 3124, 4), 3125, 782},
+    std::vector<TButtonRun> cases = {
+        {"fill, step 5", &TMainFrm::RotStep1Btn, 1000, 5, Frames(0, 260, 5), 260, 53},
+        {"fill", &TMainFrm::RotStep1Btn, 1000, 1, Frames(0, 264, 1), 264, 265},
+        {"heat after fill skips 265..548", &TMainFrm::RotStep2Btn, 264, 1, Frames(549, 2155, 1), 2155, 1607},
+        {"heat, step 3", &TMainFrm::RotStep2Btn, 0, 3, Frames(549, 2154, 3), 2154, 536},
+        {"heat, step 4", &TMainFrm::RotStep2Btn, 0, 4, Frames(549, 2153, 4), 2153, 402},
+        {"cool, step 4", &TMainFrm::RotStep3Btn, 0, 4, Frames(2156, 3052, 4), 3052, 225},
+        {"open", &TMainFrm::RotStep4Btn, 0, 1, Frames(3056, 3125, 1), 3125, 70},
+        {"open, step 4", &TMainFrm::RotStep4Btn, 0, 4, Frames(3056, 3125, 4), 3124, 18},
+        {"start on the last frame replays from 0", &TMainFrm::RotAllBtn, 3125, 1, Frames(0, 3125, 1), 3125, 3126},
+        {"start at 264 goes on to the end", &TMainFrm::RotAllBtn, 264, 1, Frames(265, 3125, 1), 3125, 2862},
+        {"start, step 4, ends on the last frame", &TMainFrm::RotAllBtn, 0, 4, Frames(4, 3124, 4), 3125, 782},
     };
     cases[10].Shown.push_back(3125);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Park(c.From);
-        FrameStep = c.Step;
-        Press(F->*c.Button);
-        EXPECT_EQ(Shown, c.Shown);
-        EXPECT_EQ(Bar->Position(), c.Final);
-        EXPECT_EQ(StopAnimation, True32);
-        EXPECT_EQ(Pumps, c.Pumps);
-    }
+    ExpectRuns(cases);
 }
 
 TEST_F(RotPage, StopAndResetEndAStage) {

@@ -675,13 +675,7 @@ TEST_F(StripPage, StageFrameStartsUnsetWhenTheModuleStarts) {
 // The buttons --------------------------------------------------------------------------------------
 
 TEST_F(StripPage, EachButtonPlaysItsRange) {
-    struct Case {
-        const char* Name;
-        TSpeedButton* TMainFrm::*Button;
-        int From, Step;
-        std::vector<int> Shown;
-        int Final;
-    } cases[] = {
+    std::vector<TButtonRun> cases = {
         {"mark from 0", &TMainFrm::StripMarkBtn, 0, 1, Frames(1, 250), 250},
         {"mark from the end", &TMainFrm::StripMarkBtn, kLast, 1, Frames(1, 250), 250},
         {"heat from the middle of the marking", &TMainFrm::SrtipHeatBtn, 100, 1, Frames(251, 928), 928},
@@ -694,10 +688,7 @@ TEST_F(StripPage, EachButtonPlaysItsRange) {
     cases[3].Shown.push_back(1360);
     cases[6].Shown.push_back(250);
     cases[7].Shown.push_back(1360);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ExpectRun(F->*c.Button, c.From, c.Step, c.Shown, c.Final);
-    }
+    ExpectRuns(cases);
 }
 
 TEST_F(StripPage, BendStepEndsShowingTheFormerPartWayOut) {

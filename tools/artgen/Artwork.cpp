@@ -4,6 +4,22 @@
 
 namespace art {
 
+void UsePenAndBrush(TCanvas& c, TColor fill, TColor pen) {
+    c.Pen = TPen();
+    c.Pen.Style = pen == clNone ? psClear : psSolid;
+    if (pen != clNone) c.Pen.Color = pen;
+    if (fill == clNone)
+        c.Brush.Style = bsClear;
+    else
+        c.Brush.SetColor(fill);
+}
+
+void FilledPolygon(TCanvas& c, std::initializer_list<TPoint> pts, TColor fill, TColor pen) {
+    UsePenAndBrush(c, fill, pen);
+    const TPointArray v(pts);
+    c.Polygon(v);
+}
+
 namespace {
 constexpr TColor kNone = clNone;
 constexpr TColor kKey = kGlyphBackground;

@@ -1,6 +1,7 @@
 // Every picture the generator makes: its name, size, colour depth and drawing function.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ void EmbossDisabled(TBitmap& b, int cellWidth);
 
 // The ordered-dither threshold 0..63 of a pixel: a shade of `level` / 64 sets the pixels below it.
 int BayerThreshold(int x, int y);
+
+// Glyphs drawn pixel by pixel on the canvas. Pen clNone leaves the outline out, fill clNone the
+// inside; the canvas's other pen settings start afresh.
+void UsePenAndBrush(TCanvas& c, TColor fill, TColor pen);
+void FilledPolygon(TCanvas& c, std::initializer_list<TPoint> pts, TColor fill, TColor pen = clBlack);
 
 // Drawing functions (Pictures.cpp, Glyphs.cpp); a glyph function draws the normal look only.
 void DrawPal256(TBitmap& b);

@@ -13,12 +13,10 @@ namespace art {
 
 namespace {
 
-TSketch Pixels(TBitmap& b) { return TSketch(*b.Canvas(), Rect(0, 0, b.Width(), b.Height()), b.Width(), b.Height()); }
-
 // Two mould halves with the bottle's cavity open on their inner sides, under two arrows that
 // point towards each other (closing) or apart. The left half is drawn and mirrored.
 void MouldHalves(TBitmap& b, bool closing) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     for (bool right : {false, true}) {
         // Inclusive columns x1..x2 and rows y1..y2, mirrored about the middle for the right half.
         auto Bar = [&](int x1, int y1, int x2, int y2, TColor fill, TColor pen = clNone) {
@@ -38,7 +36,7 @@ void MouldHalves(TBitmap& b, bool closing) {
 }  // namespace
 
 void DrawBlowResetGlyph(TBitmap& b) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     // Four frames stacked, the first one red; the arrow runs from the last back up to it.
     for (int i = 0; i < 4; ++i) s.Box(1, 1 + 5 * i, 11, 5 + 5 * i, i == 0 ? clRed : clSilver);
     s.Lines({{11, 17}, {17, 17}, {17, 3}, {15, 3}}, clNavy);
@@ -47,7 +45,7 @@ void DrawBlowResetGlyph(TBitmap& b) {
 }
 
 void DrawBlowLowerGlyph(TBitmap& b) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     s.Box(2, 0, 4, 16, clBlue, clNone);
     s.Box(12, 0, 14, 16, clBlue, clNone);
     s.Box(7, 1, 9, 9, clBlack, clNone);
@@ -58,7 +56,7 @@ void DrawBlowLowerGlyph(TBitmap& b) {
 void DrawBlowCloseGlyph(TBitmap& b) { MouldHalves(b, true); }
 
 void DrawBlowAirGlyph(TBitmap& b) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     // The bottle upside down, as in the mould, open at the neck.
     s.Lines({{5, 14}, {5, 11}, {3, 11}, {1, 9}, {1, 2}, {3, 0}, {12, 0}, {14, 2}, {14, 9}, {12, 11}, {10, 11}, {10, 14}},
             clBlue);
@@ -71,14 +69,14 @@ void DrawBlowAirGlyph(TBitmap& b) {
 void DrawBlowOpenGlyph(TBitmap& b) { MouldHalves(b, false); }
 
 void DrawBlowStartGlyph(TBitmap& b) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     s.Poly({{6, 5}, {9, 5}, {9, 2}, {15, 8}, {9, 14}, {9, 11}, {6, 11}}, clLime, clGreen);
     // The trail it has come along.
     for (int x = 0; x <= 3; x += 3) s.Box(x, 7, x + 2, 10, clGreen, clNone);
 }
 
 void DrawBlowStopGlyph(TBitmap& b) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     s.Oval(8, 8, 8, 8, clRed, clRed);
     s.Oval(8, 8, 6, 6, clWhite, clRed);
     s.Box(7, 3, 9, 10, clBlack, clNone);
@@ -88,7 +86,7 @@ void DrawBlowStopGlyph(TBitmap& b) {
 }
 
 void DrawBlowExtruderPicture(TBitmap& b) {
-    TSketch s = Pixels(b);
+    TSketch s = PixelSketch(b);
     // The head's block, cut off at the top by a wavy break line.
     const int n = 10;
     std::vector<P> top;

@@ -3,22 +3,12 @@
 
 namespace art {
 
-namespace {
-
-void Use(TCanvas& c, TColor fill, TColor pen) {
-    c.Pen = TPen();
-    c.Pen.Color = pen;
-    c.Brush.SetColor(fill);
-}
-
-}  // namespace
-
 void DrawCalResetGlyph(TBitmap& b) {
     // Back to the first frame: a bar with two heads running up against it.
     TCanvas& c = *b.Canvas();
-    Use(c, clNavy, clNavy);
+    UsePenAndBrush(c, clNavy, clNavy);
     c.Rectangle(1, 2, 4, 14);
-    Use(c, clBlue, clNavy);
+    UsePenAndBrush(c, clBlue, clNavy);
     const TPoint nearHead[] = {{4, 8}, {11, 2}, {11, 14}};
     const TPoint farHead[] = {{11, 8}, {18, 2}, {18, 14}};
     c.Polygon(nearHead, 3);
@@ -27,14 +17,14 @@ void DrawCalResetGlyph(TBitmap& b) {
 
 void DrawCalStartGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
-    Use(c, clLime, clGreen);
+    UsePenAndBrush(c, clLime, clGreen);
     const TPoint head[] = {{3, 1}, {14, 8}, {3, 15}};
     c.Polygon(head, 3);
 }
 
 void DrawCalStopGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
-    Use(c, clRed, clMaroon);
+    UsePenAndBrush(c, clRed, clMaroon);
     c.Rectangle(2, 2, 14, 14);
 }
 

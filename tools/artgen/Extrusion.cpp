@@ -8,25 +8,9 @@ namespace art {
 
 namespace {
 
-void Fill(TCanvas& c, TColor fill, TColor pen) {
-    c.Pen = TPen();
-    c.Pen.Style = pen == clNone ? psClear : psSolid;
-    if (pen != clNone) c.Pen.Color = pen;
-    if (fill == clNone)
-        c.Brush.Style = bsClear;
-    else
-        c.Brush.SetColor(fill);
-}
-
-void Poly(TCanvas& c, std::initializer_list<TPoint> pts, TColor fill, TColor pen = clBlack) {
-    Fill(c, fill, pen);
-    TPointArray v(pts);
-    c.Polygon(v);
-}
-
 // Inclusive corners.
 void Box(TCanvas& c, int x1, int y1, int x2, int y2, TColor fill, TColor pen = clBlack) {
-    Fill(c, fill, pen);
+    UsePenAndBrush(c, fill, pen);
     c.Rectangle(x1, y1, x2 + 1, y2 + 1);
 }
 
@@ -51,7 +35,7 @@ void Label(TCanvas& c, int cx, int y, const std::string& s) {
 // An arrow pointing down, its tip at (x, tipY), its shaft from y0.
 void DownArrow(TCanvas& c, int x, int y0, int tipY, TColor colour) {
     Box(c, x - 1, y0, x + 1, tipY - 4, colour, clNone);
-    Poly(c, {{x - 4, tipY - 4}, {x + 4, tipY - 4}, {x, tipY}}, colour, colour);
+    FilledPolygon(c, {{x - 4, tipY - 4}, {x + 4, tipY - 4}, {x, tipY}}, colour, colour);
 }
 
 // A tank of water: a green box, the water's surface line and waves.
@@ -87,23 +71,23 @@ void DrawExResetGlyph(TBitmap& b) {
     Line(c, 14, 14, 14, 2, clNavy);
     Line(c, 15, 14, 15, 3, clNavy);
     Line(c, 13, 2, 14, 2, clNavy);
-    Poly(c, {{13, 0}, {13, 4}, {10, 2}}, clNavy, clNavy);
+    FilledPolygon(c, {{13, 0}, {13, 4}, {10, 2}}, clNavy, clNavy);
 }
 
 void DrawExStartGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
-    Poly(c, {{1, 5}, {8, 5}, {8, 1}, {15, 8}, {8, 15}, {8, 11}, {1, 11}}, clLime, clGreen);
+    FilledPolygon(c, {{1, 5}, {8, 5}, {8, 1}, {15, 8}, {8, 15}, {8, 11}, {1, 11}}, clLime, clGreen);
     Line(c, 2, 10, 8, 10, clGreen);
 }
 
 void DrawExStopGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
-    Fill(c, clRed, clRed);
+    UsePenAndBrush(c, clRed, clRed);
     c.Ellipse(0, 0, 16, 16);
-    Fill(c, clWhite, clRed);
+    UsePenAndBrush(c, clWhite, clRed);
     c.Ellipse(3, 3, 13, 13);
     // The bar across the ring, top left to bottom right.
-    Poly(c, {{3, 5}, {5, 3}, {12, 10}, {10, 12}}, clRed, clRed);
+    FilledPolygon(c, {{3, 5}, {5, 3}, {12, 10}, {10, 12}}, clRed, clRed);
     Line(c, 4, 4, 11, 11, clMaroon);
 }
 

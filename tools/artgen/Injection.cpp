@@ -30,22 +30,10 @@ bool FixedHalf(int x, int y) {
     return x >= FaceColumn(y);
 }
 
-void Set(TCanvas& c, TColor fill, TColor pen) {
-    c.Pen = TPen();
-    c.Pen.Color = pen;
-    c.Brush.SetColor(fill);
-}
-
-void Poly(TCanvas& c, std::initializer_list<TPoint> pts, TColor fill, TColor pen) {
-    Set(c, fill, pen);
-    TPointArray v(pts);
-    c.Polygon(v);
-}
-
 // A horizontal arrow from its tail at x1 to its tip at x2 on row y.
 void Arrow(TCanvas& c, int x1, int x2, int y, TColor colour) {
     const int h = x2 > x1 ? x2 - 3 : x2 + 3;  // where the head meets the shaft
-    Poly(c, {{x2, y}, {h, y - 3}, {h, y - 1}, {x1, y - 1}, {x1, y + 1}, {h, y + 1}, {h, y + 3}}, colour, colour);
+    FilledPolygon(c, {{x2, y}, {h, y - 3}, {h, y - 1}, {x1, y - 1}, {x1, y + 1}, {h, y + 1}, {h, y + 3}}, colour, colour);
 }
 
 }  // namespace
@@ -90,7 +78,7 @@ void DrawNozzleBackground(TBitmap& b) {
             c.SetPixel(x, y, colour);
         }
     // The ejector bars through the fixed half, their ends at the cavity's back wall.
-    Set(c, clLime, clBlack);
+    UsePenAndBrush(c, clLime, clBlack);
     c.Rectangle(65, 11, 76, 15);
     c.Rectangle(65, 36, 76, 40);
 }
@@ -98,8 +86,8 @@ void DrawNozzleBackground(TBitmap& b) {
 void DrawFeedGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     // Granules falling into a hopper.
-    Poly(c, {{1, 6}, {14, 6}, {9, 11}, {9, 15}, {6, 15}, {6, 11}}, clSilver, clBlack);
-    Set(c, clBlue, clNavy);
+    FilledPolygon(c, {{1, 6}, {14, 6}, {9, 11}, {9, 15}, {6, 15}, {6, 11}}, clSilver, clBlack);
+    UsePenAndBrush(c, clBlue, clNavy);
     const TPoint granules[] = {{3, 7}, {7, 7}, {10, 7}, {6, 9}, {7, 12}, {4, 0}, {9, 2}, {6, 3}};
     for (TPoint g : granules) c.Rectangle(g.X, g.Y, g.X + 2, g.Y + 2);
 }
@@ -107,12 +95,12 @@ void DrawFeedGlyph(TBitmap& b) {
 void DrawInjectGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     // The ram pushing melt into the mould at the left.
-    Set(c, clSilver, clBlack);
+    UsePenAndBrush(c, clSilver, clBlack);
     c.Rectangle(0, 0, 5, 11);
-    Set(c, clBlue, clBlue);
+    UsePenAndBrush(c, clBlue, clBlue);
     c.FillRect(1, 3, 4, 8);
     c.FillRect(4, 5, 6, 7);
-    Set(c, clYellow, clBlack);
+    UsePenAndBrush(c, clYellow, clBlack);
     c.Rectangle(6, 3, 12, 9);
     c.Rectangle(11, 5, 16, 7);
     Arrow(c, 15, 6, 13, clRed);
@@ -121,10 +109,10 @@ void DrawInjectGlyph(TBitmap& b) {
 void DrawOpenMouldGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     // The two halves of the mould moving apart, the moulding between them.
-    Set(c, clSilver, clBlack);
+    UsePenAndBrush(c, clSilver, clBlack);
     c.Rectangle(0, 0, 5, 10);
     c.Rectangle(11, 0, 16, 10);
-    Set(c, clBlue, clNavy);
+    UsePenAndBrush(c, clBlue, clNavy);
     c.Rectangle(6, 2, 10, 8);
     Arrow(c, 7, 0, 13, clRed);
     Arrow(c, 8, 15, 13, clRed);

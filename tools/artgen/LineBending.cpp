@@ -14,16 +14,6 @@ constexpr TColor kWoodDark = clMaroon;
 constexpr TColor kWoodMid = clOlive;
 constexpr TColor kWoodLight = clYellow;
 
-// A filled outline; pen clNone leaves the outline out.
-void Outline(TCanvas& c, std::initializer_list<TPoint> pts, TColor fill, TColor pen = clBlack) {
-    c.Pen = TPen();
-    c.Pen.Style = pen == clNone ? psClear : psSolid;
-    if (pen != clNone) c.Pen.Color = pen;
-    c.Brush.SetColor(fill);
-    const TPointArray v(pts);
-    c.Polygon(v);
-}
-
 // x1..x2, y1..y2 inclusive, no outline.
 void Patch(TCanvas& c, int x1, int y1, int x2, int y2, TColor colour) {
     c.Brush.SetColor(colour);
@@ -42,8 +32,8 @@ void Stroke(TCanvas& c, std::initializer_list<TPoint> pts, TColor colour) {
 
 // The flat sheet seen from above and in front: a slab 3 pixels thick.
 void Slab(TCanvas& c, int x, int y, int w) {
-    Outline(c, {{x, y + 6}, {x + 6, y}, {x + w + 6, y}, {x + w, y + 6}}, kSheet, kSheetEdge);
-    Outline(c, {{x, y + 6}, {x + w, y + 6}, {x + w, y + 9}, {x, y + 9}}, kSheetEdge, kSheetEdge);
+    FilledPolygon(c, {{x, y + 6}, {x + 6, y}, {x + w + 6, y}, {x + w, y + 6}}, kSheet, kSheetEdge);
+    FilledPolygon(c, {{x, y + 6}, {x + w, y + 6}, {x + w, y + 9}, {x, y + 9}}, kSheetEdge, kSheetEdge);
 }
 
 // One pixel of wood at a place in the grain's cycle, 0 (a dark line) to 1, dithered: dark lines,
@@ -92,7 +82,7 @@ void DrawStripResetGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     // Back to the start: a bar and an arrow head pointing at it.
     Patch(c, 2, 3, 4, 16, clNavy);
-    Outline(c, {{6, 10}, {17, 3}, {17, 16}}, clNavy, clNavy);
+    FilledPolygon(c, {{6, 10}, {17, 3}, {17, 16}}, clNavy, clNavy);
 }
 
 void DrawStripMarkGlyph(TBitmap& b) {
@@ -100,32 +90,32 @@ void DrawStripMarkGlyph(TBitmap& b) {
     Slab(c, 1, 9, 14);
     // The guide line across the sheet, and the pencil on its end.
     Stroke(c, {{4, 15}, {11, 9}}, clYellow);
-    Outline(c, {{11, 9}, {13, 4}, {20, 0}, {22, 2}, {15, 8}}, clYellow);
-    Outline(c, {{11, 9}, {13, 4}, {15, 8}}, clSilver);
+    FilledPolygon(c, {{11, 9}, {13, 4}, {20, 0}, {22, 2}, {15, 8}}, clYellow);
+    FilledPolygon(c, {{11, 9}, {13, 4}, {15, 8}}, clSilver);
 }
 
 void DrawStripHeatGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     // Heat rising from the glowing element in the heater's slot.
     for (int x : {5, 11, 17}) Stroke(c, {{x, 9}, {x - 1, 7}, {x + 1, 4}, {x, 1}}, clRed);
-    Outline(c, {{1, 12}, {9, 12}, {9, 14}, {14, 14}, {14, 12}, {22, 12}, {22, 19}, {1, 19}}, clSilver);
+    FilledPolygon(c, {{1, 12}, {9, 12}, {9, 14}, {14, 14}, {14, 12}, {22, 12}, {22, 19}, {1, 19}}, clSilver);
     Patch(c, 10, 13, 13, 13, clRed);
 }
 
 void DrawStripBendGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     // The former's block of wood, and the sheet over its edge with its right half bent down.
-    Outline(c, {{1, 8}, {14, 8}, {14, 19}, {1, 19}}, kWoodMid, kWoodDark);
+    FilledPolygon(c, {{1, 8}, {14, 8}, {14, 19}, {1, 19}}, kWoodMid, kWoodDark);
     Stroke(c, {{3, 11}, {12, 11}}, kWoodDark);
     Stroke(c, {{3, 15}, {12, 15}}, kWoodDark);
-    Outline(c, {{0, 4}, {18, 4}, {18, 19}, {15, 19}, {15, 7}, {0, 7}}, kSheet, kSheetEdge);
+    FilledPolygon(c, {{0, 4}, {18, 4}, {18, 19}, {15, 19}, {15, 7}, {0, 7}}, kSheet, kSheetEdge);
     Stroke(c, {{21, 4}, {21, 9}}, clBlack);
-    Outline(c, {{19, 10}, {23, 10}, {21, 12}}, clBlack, clBlack);
+    FilledPolygon(c, {{19, 10}, {23, 10}, {21, 12}}, clBlack, clBlack);
 }
 
 void DrawStripStartGlyph(TBitmap& b) {
     TCanvas& c = *b.Canvas();
-    Outline(c, {{3, 1}, {14, 8}, {3, 15}}, clLime, clGreen);
+    FilledPolygon(c, {{3, 1}, {14, 8}, {3, 15}}, clLime, clGreen);
 }
 
 }  // namespace art

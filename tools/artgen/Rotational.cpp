@@ -7,13 +7,6 @@
 
 namespace art {
 
-namespace {
-
-// A glyph cell in pixels: one design unit is one pixel.
-TSketch Cell(TBitmap& b) { return TSketch(*b.Canvas(), Rect(0, 0, 16, 16), 16, 16); }
-
-}  // namespace
-
 void DrawRotBall(TBitmap& b) {
     TCanvas& c = *b.Canvas();
     c.Pen.Style = psClear;
@@ -37,7 +30,7 @@ void DrawRotBall(TBitmap& b) {
 }
 
 void DrawRotFillGlyph(TBitmap& b) {
-    TSketch s = Cell(b);
+    TSketch s = PixelSketch(b);
     // Powder pours into the open mould and heaps at its bottom.
     s.Box(1, 6, 15, 16, clYellow, clOlive);
     s.Box(3, 6, 13, 14, clWhite, clNone);
@@ -47,7 +40,7 @@ void DrawRotFillGlyph(TBitmap& b) {
 }
 
 void DrawRotHeatGlyph(TBitmap& b) {
-    TSketch s = Cell(b);
+    TSketch s = PixelSketch(b);
     // A flame under the mould.
     s.Box(3, 0, 13, 6, clYellow, clOlive);
     s.Poly({{3, 15}, {2, 11}, {5, 7}, {6, 10}, {8, 7}, {10, 10}, {11, 7}, {14, 11}, {13, 15}}, clRed, clMaroon);
@@ -55,7 +48,7 @@ void DrawRotHeatGlyph(TBitmap& b) {
 }
 
 void DrawRotCoolGlyph(TBitmap& b) {
-    TSketch s = Cell(b);
+    TSketch s = PixelSketch(b);
     // A snowflake: three strokes through the middle with a barb at each end.
     s.Box(1, 7, 15, 9, clBlue, clNone);
     s.Box(7, 1, 9, 15, clBlue, clNone);
@@ -70,7 +63,7 @@ void DrawRotCoolGlyph(TBitmap& b) {
 }
 
 void DrawRotOpenGlyph(TBitmap& b) {
-    TSketch s = Cell(b);
+    TSketch s = PixelSketch(b);
     // The halves apart and the hollow ball between them.
     s.Box(0, 2, 4, 14, clYellow, clOlive);
     s.Box(12, 2, 16, 14, clYellow, clOlive);

@@ -47,6 +47,11 @@ private:
     double Ox, Oy, S;
 };
 
+// A bitmap drawn in its own pixels: one design unit is one pixel.
+inline TSketch PixelSketch(TBitmap& b) {
+    return TSketch(*b.Canvas(), Rect(0, 0, b.Width(), b.Height()), b.Width(), b.Height());
+}
+
 // Deterministic pseudo-random numbers, so scattered pellets come out the same on every build.
 class TRandom {
 public:

@@ -7,9 +7,6 @@ namespace art {
 
 namespace {
 
-// A glyph drawn in its own pixels: one design unit is one pixel.
-TSketch GlyphSketch(TBitmap& b) { return TSketch(*b.Canvas(), Rect(0, 0, 16, 16), 16, 16); }
-
 // The stepped mould standing on x 3..13 with its bottom on row bottom, the middle step raised.
 void Mould(TSketch& s, int bottom) {
     const double b = bottom + 1, side = bottom - 4, top = bottom - 7;
@@ -25,7 +22,7 @@ void DrawVacPlatenBrush(TBitmap& b) {
 }
 
 void DrawVacHeatGlyph(TBitmap& b) {
-    TSketch s = GlyphSketch(b);
+    TSketch s = PixelSketch(b);
     s.Box(1, 1, 15, 6, clRed, clMaroon);
     // Heat going down to the sheet.
     for (int x : {4, 8, 12}) {
@@ -36,7 +33,7 @@ void DrawVacHeatGlyph(TBitmap& b) {
 }
 
 void DrawVacAirInGlyph(TBitmap& b) {
-    TSketch s = GlyphSketch(b);
+    TSketch s = PixelSketch(b);
     // The sheet blown up into a bubble between the clamps.
     s.Box(0, 8, 2, 10, clBlue, clNone);
     s.Box(14, 8, 16, 10, clBlue, clNone);
@@ -45,7 +42,7 @@ void DrawVacAirInGlyph(TBitmap& b) {
 }
 
 void DrawVacMouldGlyph(TBitmap& b) {
-    TSketch s = GlyphSketch(b);
+    TSketch s = PixelSketch(b);
     s.Box(2, 14, 15, 16, clPurple, clNone);
     Mould(s, 13);
     // The sheet drawn down onto the mould from the jaws.
@@ -53,7 +50,7 @@ void DrawVacMouldGlyph(TBitmap& b) {
 }
 
 void DrawVacLowerGlyph(TBitmap& b) {
-    TSketch s = GlyphSketch(b);
+    TSketch s = PixelSketch(b);
     // The formed sheet stays up in the clamps; the mould goes down and away from it.
     s.Lines({{0, 1}, {2, 5}, {5, 5}, {5, 2}, {11, 2}, {11, 5}, {14, 5}, {15, 1}}, clBlue);
     Mould(s, 14);
