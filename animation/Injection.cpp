@@ -13,23 +13,6 @@ constexpr TColor kFluid = clAqua;
 
 void SetPoints(TPointArray& points, std::initializer_list<TPoint> list) { points.assign(list); }
 
-// A pattern brush from a bitmap resource for the life of the object: the brush must not keep the
-// pattern past it, also when the fill fails.
-class TPatternBrush {
-public:
-    TPatternBrush(TCanvas& c, const char* name) : C(c) {
-        Tile.LoadFromResourceName(name);
-        C.Brush.SetBitmap(&Tile);
-    }
-    ~TPatternBrush() { C.Brush.SetBitmap(nullptr); }
-    TPatternBrush(const TPatternBrush&) = delete;
-    TPatternBrush& operator=(const TPatternBrush&) = delete;
-
-private:
-    TCanvas& C;
-    TBitmap Tile;
-};
-
 void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
     c.MoveTo(x1, y1);
     c.LineTo(x2, y2);

@@ -112,14 +112,7 @@ void DrawVacMould(TCanvas& c, int Top) {
         c.MoveTo(mould[size_t(k)].X, mould[size_t(k)].Y);
         c.LineTo(mould[size_t(k)].X, Top + 2);
     }
-    TBitmap stripes;
-    stripes.LoadFromResourceName("VBRUSH");
-    c.Brush.SetBitmap(&stripes);
-    // The brush must not keep the pattern past this call, also when the fill fails.
-    struct Restore {
-        TCanvas& C;
-        ~Restore() { C.Brush.SetBitmap(nullptr); }
-    } restore{c};
+    TPatternBrush stripes(c, "VBRUSH");
     c.FillRect(21, Top + 3, 280, Top + 8);
 }
 

@@ -237,3 +237,20 @@ private:
     TBitmap* FTarget;
     TPoint FPenPos{};
 };
+
+// A bitmap resource as a canvas's brush pattern for the life of the object: the brush gives the
+// pattern up again when it ends, also when the drawing in between fails.
+class TPatternBrush {
+public:
+    TPatternBrush(TCanvas& c, const char* resource) : C(c) {
+        Tile.LoadFromResourceName(resource);
+        C.Brush.SetBitmap(&Tile);
+    }
+    ~TPatternBrush() { C.Brush.SetBitmap(nullptr); }
+    TPatternBrush(const TPatternBrush&) = delete;
+    TPatternBrush& operator=(const TPatternBrush&) = delete;
+
+private:
+    TCanvas& C;
+    TBitmap Tile;
+};
