@@ -78,8 +78,7 @@ void TMainFrm::ShowInjectionStage(int Frame) {
         caption = "The moulding is ejected from the mould";
     else
         return;
-    // The same caption again needs no repaint: a run sets it on every frame.
-    if (InjStatLabel->Caption() != caption) InjStatLabel->SetCaption(caption);
+    InjStatLabel->SetCaption(caption);
 }
 
 void TMainFrm::DrawInjectionFrame(int Frame) {

@@ -80,7 +80,6 @@ void TMainFrm::ShowRotStage(int Frame) {
         caption = "Mould is cooled to set the plastic";
     else if (Frame >= 3056 && Frame <= 3125)
         caption = "Mould is opened and the product removed";
-    // The same text again would only repaint the label.
-    if (RotStatLabel->Caption() != caption) RotStatLabel->SetCaption(caption);
+    RotStatLabel->SetCaption(caption);
     LastRotStageFrame = Frame;
 }

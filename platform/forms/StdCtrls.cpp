@@ -122,6 +122,7 @@ TLabel::TLabel(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TLabel::SetCaption(const std::string& s) {
+    if (s == Caption()) return;
     TControl::SetCaption(s);
     AdjustSize();
 }
